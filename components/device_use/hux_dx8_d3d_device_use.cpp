@@ -1,15 +1,13 @@
 // The device-user base.
 #include "hux_dx8_d3d_device_use.h"
 
-#include "base_type_guids.h"
+#include "sdk/type_guids.h"
 #include "hux_dx8_direct_graphics_channel.h"
 #include "runtime/engine_interface.h"
+#include "sdk/graphics_device.h"
 
 Hux_DX8_D3DDeviceUse::Hux_DX8_D3DDeviceUse() {
-  if (engineInterface == nullptr) return;
-  // The unique channel of this GUID is always made by the graphics device plug-in.
-  graphicsDevice = static_cast<Hux_DX8_DirectGraphicsChannel*>(
-      engineInterface->GetUniqueChannel(directGraphicsGuid, nullptr));
+  graphicsDevice = FetchGraphicsDevice(engineInterface);
   // Registered at the device's "Textures" link, so that a reset or the device's end
   // reaches this channel.
   if (graphicsDevice != nullptr) graphicsDevice->SetChild(this, -1, 0);

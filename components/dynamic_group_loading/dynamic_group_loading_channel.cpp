@@ -2,10 +2,9 @@
 // frame start.
 #include "dynamic_group_loading_channel.h"
 
-#include <cstring>
-
 #include "graph/zyl_string.h"
 #include "runtime/engine_interface.h"
+#include "sdk/plugin_exports.h"
 
 namespace {
 
@@ -15,10 +14,7 @@ constexpr int frameStartEvent = 0;
 }  // namespace
 
 ChannelType Hux_DynamicGroupLoading::Type() {
-  ChannelType type;
-  std::strcpy(type.name, "Dynamic Group Loading");
-  type.guid = dynamicGroupLoadingTypeGuid;
-  return type;
+  return MakeChannelType("Dynamic Group Loading", dynamicGroupLoadingTypeGuid);
 }
 
 Hux_DynamicGroupLoading::~Hux_DynamicGroupLoading() {

@@ -5,12 +5,10 @@
 
 #include "chooser_command.h"
 #include "platform/paths.h"
+#include "sdk/plugin_exports.h"
 
 ChannelType Hux_FileDialogChannel::Type() {
-  ChannelType type;
-  std::strcpy(type.name, "File Dialog");
-  type.guid = fileDialogTypeGuid;
-  return type;
+  return MakeChannelType("File Dialog", fileDialogTypeGuid);
 }
 
 ChannelType Hux_FileDialogChannel::GetChannelType() { return Type(); }

@@ -1,11 +1,5 @@
 // The library of the file dialog type.
-#include <new>
-
 #include "file_dialog_channel.h"
+#include "sdk/plugin_exports.h"
 
-extern "C" ChannelType* GetType() {
-  static ChannelType type = Hux_FileDialogChannel::Type();
-  return &type;
-}
-
-extern "C" DllInterface* InitDLL() { return new (std::nothrow) Hux_FileDialogChannel(); }
+KELVANE_CHANNEL_PLUGIN_EXPORTS(Hux_FileDialogChannel::Type(), Hux_FileDialogChannel)

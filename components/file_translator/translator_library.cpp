@@ -1,11 +1,5 @@
 // The library of the zlib file translator type.
-#include <new>
-
 #include "zlib_translator_channel.h"
+#include "sdk/plugin_exports.h"
 
-extern "C" ChannelType* GetType() {
-  static ChannelType type = Hux_ZlibTranslatorChannel::Type();
-  return &type;
-}
-
-extern "C" DllInterface* InitDLL() { return new (std::nothrow) Hux_ZlibTranslatorChannel(); }
+KELVANE_CHANNEL_PLUGIN_EXPORTS(Hux_ZlibTranslatorChannel::Type(), Hux_ZlibTranslatorChannel)

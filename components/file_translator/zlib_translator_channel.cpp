@@ -5,12 +5,13 @@
 #include <zlib.h>
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "graph/zyl_file_loader.h"
 #include "graph/zyl_file_saver.h"
 #include "runtime/engine_interface.h"
+#include "sdk/plugin_exports.h"
+#include "sdk/report.h"
 
 namespace {
 
@@ -20,16 +21,13 @@ constexpr const char* dataTag = "ZLDT";
 }  // namespace
 
 ChannelType Hux_ZlibTranslatorChannel::Type() {
-  ChannelType type;
-  std::strcpy(type.name, "Zlib File Translator");
-  type.guid = zlibTranslatorTypeGuid;
-  return type;
+  return MakeChannelType("Zlib File Translator", zlibTranslatorTypeGuid);
 }
 
 ChannelType Hux_ZlibTranslatorChannel::GetChannelType() { return Type(); }
 
 bool Hux_ZlibTranslatorChannel::Fail(ZylFileLoader* loader, const char* text) {
-  if (engineInterface != nullptr) engineInterface->errorMessage(text);
+  ReportError(engineInterface, text);
   loader->SetBuffer(nullptr, 0, true);
   return false;
 }

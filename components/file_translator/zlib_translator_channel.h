@@ -5,9 +5,7 @@
 #pragma once
 
 #include "runtime/project_loader_channels.h"
-
-inline constexpr GUID zlibTranslatorTypeGuid{
-    0x2F8B6D14, 0x3C9A, 0x4E57, {0xA1, 0xD0, 0x7B, 0x6E, 0x5C, 0x4F, 0x3A, 0x29}};
+#include "sdk/type_guids.h"
 
 class Hux_ZlibTranslatorChannel : public Zyl_FileTranslatorChannel {
  public:

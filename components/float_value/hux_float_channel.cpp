@@ -1,7 +1,7 @@
 // The float value base and the constant float.
 #include "hux_float_channel.h"
 
-#include "fixed_block.h"
+#include "sdk/record.h"
 
 namespace {
 constexpr const char* constantFloatTag = "FLVA";
@@ -25,15 +25,13 @@ void Hux_FloatChannel::SetDefaultFloatSetting(bool use) { useDefaultFloat = use;
 
 bool Hux_FloatConstant::SaveChannel(ZylFileSaver& saver) {
   if (!Zyl_Channel::SaveChannel(saver)) return false;
-  return SaveFixedBlock(saver, constantFloatTag, &floatValue, sizeof floatValue);
+  return SaveValue(saver, constantFloatTag, floatValue);
 }
 
 bool Hux_FloatConstant::LoadChannel(ZylFileLoader& loader, Zyl_ChannelGroup* group) {
   if (!Zyl_Channel::LoadChannel(loader, group)) return false;
   float loaded = floatValue;
-  if (LoadFixedBlock(loader, constantFloatTag, &loaded, sizeof loaded) == BlockRead::invalid) {
-    return false;
-  }
+  if (!Usable(LoadValue(loader, constantFloatTag, loaded))) return false;
   floatValue = oldFloatValue = loaded;
   return true;
 }

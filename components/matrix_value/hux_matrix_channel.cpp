@@ -1,7 +1,7 @@
 // The matrix value base and the constant matrix.
 #include "hux_matrix_channel.h"
 
-#include "fixed_block.h"
+#include "sdk/record.h"
 
 namespace {
 // Tag of a constant's matrix: 16 floats, row by row.
@@ -29,16 +29,13 @@ void Hux_MatrixChannel::SetMatrix(D3DXMATRIX matrix) { *valueMatrix = matrix; }
 
 bool Hux_MatrixConstant::SaveChannel(ZylFileSaver& saver) {
   if (!Hux_MatrixChannel::SaveChannel(saver)) return false;
-  return SaveFixedBlock(saver, constantMatrixTag, &valueMatrix->_11, sizeof(D3DMATRIX));
+  return SaveValue(saver, constantMatrixTag, *valueMatrix);
 }
 
 bool Hux_MatrixConstant::LoadChannel(ZylFileLoader& loader, Zyl_ChannelGroup* group) {
   if (!Hux_MatrixChannel::LoadChannel(loader, group)) return false;
   D3DXMATRIX loaded = *valueMatrix;
-  if (LoadFixedBlock(loader, constantMatrixTag, &loaded._11, sizeof(D3DMATRIX)) ==
-      BlockRead::invalid) {
-    return false;
-  }
+  if (!Usable(LoadValue(loader, constantMatrixTag, loaded))) return false;
   *valueMatrix = loaded;
   return true;
 }

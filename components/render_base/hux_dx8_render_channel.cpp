@@ -1,14 +1,13 @@
 // The render base.
 #include "hux_dx8_render_channel.h"
 
-#include "base_type_guids.h"
+#include "sdk/type_guids.h"
 #include "hux_dx8_direct_graphics_channel.h"
 #include "runtime/engine_interface.h"
+#include "sdk/graphics_device.h"
 
 Hux_DX8_RenderChannel::Hux_DX8_RenderChannel() {
-  if (engineInterface == nullptr) return;
-  graphicsDevice = static_cast<Hux_DX8_DirectGraphicsChannel*>(
-      engineInterface->GetUniqueChannel(directGraphicsGuid, nullptr));
+  graphicsDevice = FetchGraphicsDevice(engineInterface);
 }
 
 Hux_DX8_RenderChannel::~Hux_DX8_RenderChannel() = default;

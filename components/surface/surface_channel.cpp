@@ -1,13 +1,16 @@
 // The surface: link table, material from value children or saved values, saved record.
 #include <iterator>
 
-#include "base_type_guids.h"
-#include "fixed_block.h"
+#include "sdk/type_guids.h"
+#include "sdk/link_table.h"
+#include "sdk/record.h"
+#include "sdk/report.h"
 #include "hux_dx8_direct_graphics_channel.h"
 #include "hux_dx8_surface_channel.h"
 #include "hux_dx8_texture_channel.h"
 #include "runtime/engine_interface.h"
-#include "value_child.h"
+#include "sdk/graphics_device.h"
+#include "sdk/value_child.h"
 
 namespace {
 
@@ -18,21 +21,15 @@ constexpr const char* collisionTag = "SUCO";
 // Seventeen floats, as the block stores them.
 static_assert(sizeof(D3DMATERIAL8) == 68);
 
-struct LinkDeclaration {
-  const char* linkName;
-  const char* typeName;
-  GUID type;
-};
-
 constexpr LinkDeclaration linkTable[] = {
-    {"Object Data", "DX8 3D ObjectData", surfaceMeshGuid},
-    {"Texture", "DX8 Texture", textureChannelGuid},
-    {"Diffuse Color", "Value Vector", vectorValueGuid},
-    {"Ambient Color", "Value Vector", vectorValueGuid},
-    {"Specular Color", "Value Vector", vectorValueGuid},
-    {"Emissive Color", "Value Vector", vectorValueGuid},
-    {"Diffuse Alpha", "Value", floatValueGuid},
-    {"Specular Power", "Value", floatValueGuid},
+    {"Object Data", "DX8 3D ObjectData", objectDataGuid, 0},
+    {"Texture", "DX8 Texture", textureChannelGuid, 1},
+    {"Diffuse Color", "Value Vector", vectorValueGuid, 2},
+    {"Ambient Color", "Value Vector", vectorValueGuid, 3},
+    {"Specular Color", "Value Vector", vectorValueGuid, 4},
+    {"Emissive Color", "Value Vector", vectorValueGuid, 5},
+    {"Diffuse Alpha", "Value", floatValueGuid, 6},
+    {"Specular Power", "Value", floatValueGuid, 7},
 };
 static_assert(std::size(linkTable) == surfaceLinkCount);
 
@@ -48,17 +45,7 @@ void ReadColorChild(Zyl_Channel* child, D3DCOLORVALUE* color) {
 }  // namespace
 
 Hux_DX8_SurfaceChannel::Hux_DX8_SurfaceChannel() {
-  SetChildCreationCount(surfaceLinkCount);
-  for (int position = 0; position < surfaceLinkCount; ++position) {
-    ChildCreation link;
-    CopyTextField(link.linkName, linkTable[position].linkName);
-    CopyTextField(link.acceptedType.name, linkTable[position].typeName);
-    link.acceptedType.guid = linkTable[position].type;
-    link.requestLink = position;
-    link.createChild = 0;
-    link.declaredLinks = 1;
-    SetChildCreateType(link, position);
-  }
+  DeclareLinks(*this, linkTable);
   SetChannelName("DX8 Surface");
   D3DXMatrixIdentity(&surfaceMatrix);
   savedMaterial.Diffuse = Color(1, 1, 1, 1);
@@ -67,35 +54,32 @@ Hux_DX8_SurfaceChannel::Hux_DX8_SurfaceChannel() {
   savedMaterial.Emissive = Color(0, 0, 0, 1);
   savedMaterial.Power = 0.0f;
   if (engineInterface == nullptr) return;
-  // The unique channel of this GUID is always made by the graphics device plug-in.
-  graphicsDevice = static_cast<Hux_DX8_DirectGraphicsChannel*>(
-      engineInterface->GetUniqueChannel(directGraphicsGuid, nullptr));
-  if (graphicsDevice == nullptr) engineInterface->errorMessage("Couldn't initialize Direct Graphics !");
+  graphicsDevice = FetchGraphicsDevice(engineInterface);
+  if (graphicsDevice == nullptr) ReportError(engineInterface, "Couldn't initialize Direct Graphics !");
 }
 
 Hux_DX8_SurfaceChannel::~Hux_DX8_SurfaceChannel() = default;
 
 bool Hux_DX8_SurfaceChannel::SaveChannel(ZylFileSaver& saver) {
   if (!Zyl_Channel::SaveChannel(saver)) return false;
-  const uint8_t collision = includeInCollision ? 1 : 0;
-  return SaveFixedBlock(saver, materialTag, &savedMaterial, sizeof savedMaterial) &&
-         SaveFixedBlock(saver, transparencyTag, &transparencyMode, sizeof transparencyMode) &&
-         SaveFixedBlock(saver, collisionTag, &collision, sizeof collision);
+  return SaveValue(saver, materialTag, savedMaterial) &&
+         SaveValue(saver, transparencyTag, transparencyMode) &&
+         SaveFlag(saver, collisionTag, includeInCollision);
 }
 
 bool Hux_DX8_SurfaceChannel::LoadChannel(ZylFileLoader& loader, Zyl_ChannelGroup* group) {
   if (!Zyl_Channel::LoadChannel(loader, group)) return false;
   D3DMATERIAL8 material = savedMaterial;
   int32_t mode = transparencyMode;
-  uint8_t collision = includeInCollision ? 1 : 0;
-  if (LoadFixedBlock(loader, materialTag, &material, sizeof material) == BlockRead::invalid ||
-      LoadFixedBlock(loader, transparencyTag, &mode, sizeof mode) == BlockRead::invalid ||
-      LoadFixedBlock(loader, collisionTag, &collision, sizeof collision) == BlockRead::invalid) {
+  bool collision = includeInCollision;
+  if (!Usable(LoadValue(loader, materialTag, material)) ||
+      !Usable(LoadValue(loader, transparencyTag, mode)) ||
+      !Usable(LoadFlag(loader, collisionTag, collision))) {
     return false;
   }
   savedMaterial = material;
   SetTransparencyMode(mode);
-  includeInCollision = collision != 0;
+  includeInCollision = collision;
   return true;
 }
 
@@ -140,5 +124,5 @@ void Hux_DX8_SurfaceChannel::SetIncludeInCollision(bool include) { includeInColl
 
 Zyl_Channel* Hux_DX8_SurfaceChannel::GetObjectData() {
   Zyl_Channel* mesh = GetChildFromLinkPosition(surfaceLinkObjectData, 0);
-  return IsBasedOn(mesh, surfaceMeshGuid) ? mesh : nullptr;
+  return IsBasedOn(mesh, objectDataGuid) ? mesh : nullptr;
 }

@@ -3,7 +3,7 @@
 #include "hux_dx8_direct_graphics_channel.h"
 #include "hux_dx8_surface_channel.h"
 #include "hux_dx8_texture_channel.h"
-#include "value_child.h"
+#include "sdk/value_child.h"
 
 void Hux_DX8_SurfaceChannel::DrawSurface() { Draw(false); }
 void Hux_DX8_SurfaceChannel::DrawTransparentSurface() { Draw(true); }

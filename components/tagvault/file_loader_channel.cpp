@@ -8,22 +8,20 @@
 #include "platform/files.h"
 #include "runtime/engine_interface.h"
 #include "tag_encoding.h"
+#include "sdk/plugin_exports.h"
+#include "sdk/report.h"
 
 ChannelType Hux_FileLoaderChannel::Type() {
-  ChannelType type;
-  std::strcpy(type.name, "File Loader");
-  type.guid = fileLoaderTypeGuid;
-  return type;
+  return MakeChannelType("File Loader", fileLoaderTypeGuid);
 }
 
 ChannelType Hux_FileLoaderChannel::GetChannelType() { return Type(); }
 
 void Hux_FileLoaderChannel::Report(const char* text, const char* detail) {
-  if (engineInterface == nullptr) return;
   if (detail != nullptr) {
-    engineInterface->errorMessage(text, detail);
+    ReportError(engineInterface, text, detail);
   } else {
-    engineInterface->errorMessage(text);
+    ReportError(engineInterface, text);
   }
 }
 

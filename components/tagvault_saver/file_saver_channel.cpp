@@ -8,6 +8,8 @@
 #include "platform/files.h"
 #include "runtime/engine_interface.h"
 #include "tag_encoding.h"
+#include "sdk/plugin_exports.h"
+#include "sdk/report.h"
 
 namespace {
 
@@ -20,16 +22,13 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 ChannelType Hux_FileSaverChannel::Type() {
-  ChannelType type;
-  std::strcpy(type.name, "File Saver");
-  type.guid = fileSaverTypeGuid;
-  return type;
+  return MakeChannelType("File Saver", fileSaverTypeGuid);
 }
 
 ChannelType Hux_FileSaverChannel::GetChannelType() { return Type(); }
 
 void Hux_FileSaverChannel::Report(const char* text, const char* detail) {
-  if (engineInterface != nullptr) engineInterface->errorMessage(text, detail);
+  ReportError(engineInterface, text, detail);
 }
 
 bool Hux_FileSaverChannel::OpenSaveFile(const char* path, bool append) {

@@ -3,12 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "fixed_block.h"
+#include "sdk/record.h"
 #include "hux_dx8_direct_graphics_channel.h"
 #include "hux_dx8_texture_channel.h"
 #include "platform/files.h"
 #include "png_pixels.h"
 #include "runtime/engine_interface.h"
+#include "sdk/report.h"
 
 namespace {
 constexpr const char* texturePathTag = "TXFN";
@@ -20,14 +21,14 @@ Hux_DX8_TextureChannel::~Hux_DX8_TextureChannel() { ReleaseTexture(); }
 
 bool Hux_DX8_TextureChannel::SaveChannel(ZylFileSaver& saver) {
   if (!Zyl_Channel::SaveChannel(saver)) return false;
-  return SaveFixedBlock(saver, texturePathTag, texturePath, sizeof texturePath);
+  return SaveValue(saver, texturePathTag, texturePath);
 }
 
 bool Hux_DX8_TextureChannel::LoadChannel(ZylFileLoader& loader, Zyl_ChannelGroup* group) {
   if (!Zyl_Channel::LoadChannel(loader, group)) return false;
   char path[maxPathLength] = {};
-  switch (LoadFixedBlock(loader, texturePathTag, path, sizeof path)) {
-    case BlockRead::invalid: return false;
+  switch (LoadValue(loader, texturePathTag, path)) {
+    case BlockRead::bad: return false;
     case BlockRead::missing: return true;
     case BlockRead::read: break;
   }
@@ -53,11 +54,9 @@ bool Hux_DX8_TextureChannel::SetTextureFile(const char* path) {
   PngPixels image;
   std::optional<std::vector<uint8_t>> data = platform::readWholeFile(texturePath);
   if (!data || !DecodePng(*data, &image, &error)) {
-    if (engineInterface != nullptr) {
-      engineInterface->errorMessage("Hux_DX8_TextureChannel::SetTextureFile: Couldn't load texture ",
-                                    texturePath);
-      engineInterface->errorMessage(error.c_str());
-    }
+    ReportError(engineInterface, "Hux_DX8_TextureChannel::SetTextureFile: Couldn't load texture ",
+                texturePath);
+    ReportError(engineInterface, error.c_str());
     return false;
   }
   imageWidth = image.width;
@@ -76,18 +75,14 @@ IDirect3DTexture8* Hux_DX8_TextureChannel::GetTexture() {
   if (FAILED(device->CreateTexture(imageWidth, imageHeight, 1, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8,
                                    D3DPOOL_DEFAULT, &texture))) {
     texture = nullptr;
-    if (engineInterface != nullptr) {
-      engineInterface->errorMessage("Hux_DX8_TextureChannel::GetTexture: Couldn't create texture ",
-                                    texturePath);
-    }
+    ReportError(engineInterface, "Hux_DX8_TextureChannel::GetTexture: Couldn't create texture ",
+                texturePath);
     return nullptr;
   }
   D3DLOCKED_RECT locked{};
   if (FAILED(texture->LockRect(0, &locked, nullptr, 0))) {
     ReleaseTexture();
-    if (engineInterface != nullptr) {
-      engineInterface->errorMessage("Hux_DX8_TextureChannel::GetTexture: Couldn't lock texture");
-    }
+    ReportError(engineInterface, "Hux_DX8_TextureChannel::GetTexture: Couldn't lock texture");
     return nullptr;
   }
   const size_t rowBytes = imageWidth * sizeof(uint32_t);

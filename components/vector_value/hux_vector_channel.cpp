@@ -1,7 +1,7 @@
 // The vector value base and the constant vector.
 #include "hux_vector_channel.h"
 
-#include "fixed_block.h"
+#include "sdk/record.h"
 
 namespace {
 // Tag of a constant's vector: x, y, z as floats.
@@ -26,15 +26,13 @@ bool Hux_VectorChannel::SetFloat(int index, float value) {
 bool Hux_VectorConstant::SaveChannel(ZylFileSaver& saver) {
   if (!Zyl_Channel::SaveChannel(saver)) return false;
   const float xyz[3] = {vectorValue.x, vectorValue.y, vectorValue.z};
-  return SaveFixedBlock(saver, constantVectorTag, xyz, sizeof xyz);
+  return SaveValue(saver, constantVectorTag, xyz);
 }
 
 bool Hux_VectorConstant::LoadChannel(ZylFileLoader& loader, Zyl_ChannelGroup* group) {
   if (!Zyl_Channel::LoadChannel(loader, group)) return false;
   float xyz[3] = {vectorValue.x, vectorValue.y, vectorValue.z};
-  if (LoadFixedBlock(loader, constantVectorTag, xyz, sizeof xyz) == BlockRead::invalid) {
-    return false;
-  }
+  if (!Usable(LoadValue(loader, constantVectorTag, xyz))) return false;
   vectorValue = D3DXVECTOR3(xyz[0], xyz[1], xyz[2]);
   return true;
 }

@@ -4,9 +4,7 @@
 #pragma once
 
 #include "graph/zyl_channel.h"
-
-inline constexpr GUID dynamicGroupLoadingTypeGuid{
-    0xEBA6C42E, 0xB5C9, 0x439F, {0x97, 0xE8, 0x06, 0x2D, 0x94, 0xA5, 0xB6, 0x1C}};
+#include "sdk/type_guids.h"
 
 // Loads group files on request at a later, safe moment (the start of the next frame),
 // through the engine's usual load path.

@@ -4,11 +4,7 @@
 #pragma once
 
 #include "graph/zyl_channel.h"
-
-inline constexpr GUID fileLoaderTypeGuid{
-    0x3A95B31D, 0xA4B8, 0x428E, {0x86, 0xD7, 0xF5, 0x1C, 0x83, 0x94, 0xA5, 0x0B}};
-inline constexpr GUID fileSaverTypeGuid{
-    0x4BB7D53F, 0xC6DA, 0x44A0, {0xA8, 0xF9, 0x17, 0x3E, 0xA5, 0xB6, 0xC7, 0x2D}};
+#include "sdk/type_guids.h"
 
 // Length of a block tag and of a block's size field in a tagged stream.
 inline constexpr int tagLength = 4;

@@ -4,12 +4,10 @@
 #pragma once
 
 #include "graph/zyl_channel.h"
+#include "sdk/type_guids.h"
 
 class ZylFileLoader;
 class ZylFileSaver;
-
-inline constexpr GUID fileDialogTypeGuid{
-    0xFCC8E640, 0xD7EB, 0x45B1, {0xB9, 0x0A, 0x28, 0x4F, 0xB6, 0xC7, 0xD8, 0x3E}};
 
 // Characters of the path buffer the file dialog fills, terminator included.
 inline constexpr int fileDialogPathSize = 260;

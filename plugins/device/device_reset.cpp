@@ -4,6 +4,7 @@
 #include "platform/time.h"
 #include "platform/window.h"
 #include "runtime/engine_interface.h"
+#include "sdk/report.h"
 
 namespace {
 constexpr uint32_t restoreIntervalMs = 1000;
@@ -63,7 +64,7 @@ bool Hux_DX8_DirectGraphicsChannel::ResetDevice() {
     presentParameters = retry;
     return SetDeviceStates();
   }
-  if (engineInterface != nullptr) engineInterface->errorMessage("Failed to reset device");
+  ReportError(engineInterface, "Failed to reset device");
   ReleaseDevice();
   ReleaseDirect3D();
   return false;

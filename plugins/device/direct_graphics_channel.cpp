@@ -6,8 +6,13 @@
 #include "hux_dx8_d3d_device_use.h"
 #include "hux_dx8_direct_graphics_channel.h"
 #include "runtime/engine_interface.h"
+#include "sdk/link_table.h"
+#include "sdk/report.h"
 
 namespace {
+
+// The device users, told of resets and of the device's end.
+constexpr LinkDeclaration linkTable[] = {{"Textures", "", wildcardGuid, -1}};
 
 // Versions older than 8.1 by their codes; 8.0 is reported but creation goes on.
 struct OldVersion {
@@ -29,13 +34,7 @@ const OldVersion* FindOldVersion(int code) {
 
 Hux_DX8_DirectGraphicsChannel::Hux_DX8_DirectGraphicsChannel() {
   SetChannelName("DX8 DirectGraphicsChannel");
-  SetChildCreationCount(1);
-  ChildCreation textures;
-  CopyTextField(textures.linkName, "Textures");
-  textures.requestLink = -1;
-  textures.createChild = 0;
-  textures.declaredLinks = 1;
-  SetChildCreateType(textures, 0);
+  DeclareLinks(*this, linkTable);
   CreateD3D();
   presentWindow = EngineWindow();
 }
@@ -51,17 +50,15 @@ Hux_DX8_DirectGraphicsChannel::~Hux_DX8_DirectGraphicsChannel() {
   if (device != nullptr) {
     ULONG left = device->Release();
     device = nullptr;
-    if (left > 0 && engineInterface != nullptr) {
-      engineInterface->errorMessage("Error d3ddevice still has references!!! : ",
-                                    static_cast<int>(left));
+    if (left > 0) {
+      ReportError(engineInterface, "Error d3ddevice still has references!!! : ", static_cast<int>(left));
     }
   }
   if (direct3d != nullptr) {
     ULONG left = direct3d->Release();
     direct3d = nullptr;
-    if (left > 0 && engineInterface != nullptr) {
-      engineInterface->errorMessage("Error D3D_ still has references!!! : ",
-                                    static_cast<int>(left));
+    if (left > 0) {
+      ReportError(engineInterface, "Error D3D_ still has references!!! : ", static_cast<int>(left));
     }
   }
 }

@@ -1,6 +1,7 @@
 // Projection, view frustum and the conversions between 3D positions and screen pixels.
 #include "hux_dx8_direct_graphics_channel.h"
 #include "runtime/engine_interface.h"
+#include "sdk/report.h"
 
 namespace {
 
@@ -58,8 +59,8 @@ D3DXMATRIX Inverted(const D3DXMATRIX& m) {
 
 void Hux_DX8_DirectGraphicsChannel::SetProjectionMatrix(D3DXMATRIX& matrix) {
   if (device == nullptr) return;
-  if (FAILED(device->SetTransform(D3DTS_PROJECTION, &matrix)) && engineInterface != nullptr) {
-    engineInterface->errorMessage("Cound't set projection2");
+  if (FAILED(device->SetTransform(D3DTS_PROJECTION, &matrix))) {
+    ReportError(engineInterface, "Cound't set projection2");
   }
 }
 
@@ -80,9 +81,8 @@ void Hux_DX8_DirectGraphicsChannel::SetProjectionMatrix(float nearPlane, float f
     projection._33 = farPlane / (farPlane - nearPlane);
     projection._34 = 1.0f;
     projection._43 = -nearPlane * farPlane / (farPlane - nearPlane);
-    if (FAILED(device->SetTransform(D3DTS_PROJECTION, &projection)) &&
-        engineInterface != nullptr) {
-      engineInterface->errorMessage("Cound't set projection");
+    if (FAILED(device->SetTransform(D3DTS_PROJECTION, &projection))) {
+      ReportError(engineInterface, "Cound't set projection");
     }
   }
   CalcFrustumPlanes();

@@ -2,11 +2,11 @@
 // culling against the view frustum.
 #include <cstring>
 
-#include "base_type_guids.h"
+#include "sdk/type_guids.h"
 #include "hux_dx8_direct_graphics_channel.h"
 #include "hux_matrix_channel.h"
-#include "object_data_channel.h"
-#include "value_child.h"
+#include "hux_dx8_object_data_channel.h"
+#include "sdk/value_child.h"
 
 namespace {
 

@@ -5,8 +5,9 @@
 
 #include "graph/zyl_channel_group.h"
 #include "hux_dx8_direct_graphics_channel.h"
-#include "object_data_channel.h"
+#include "hux_dx8_object_data_channel.h"
 #include "runtime/engine_interface.h"
+#include "sdk/report.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ bool Hux_DX8_ObjectDataChannel::FillVertexBuffer() {
   const size_t total = static_cast<size_t>(vertexSize) * vertexCount;
   std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[total]);
   if (!block) {
-    if (engineInterface != nullptr) engineInterface->errorMessage("Couldn't lock buffer");
+    ReportError(engineInterface, "Couldn't lock buffer");
     return false;
   }
   uint8_t* out = block.get();
@@ -70,7 +71,7 @@ bool Hux_DX8_ObjectDataChannel::FillVertexBuffer() {
   }
   BYTE* locked = nullptr;
   if (FAILED(vertexBuffer->Lock(0, 0, &locked, 0)) || locked == nullptr) {
-    if (engineInterface != nullptr) engineInterface->errorMessage("Couldn't lock buffer");
+    ReportError(engineInterface, "Couldn't lock buffer");
     return false;
   }
   std::memcpy(locked, block.get(), total);
@@ -81,23 +82,21 @@ bool Hux_DX8_ObjectDataChannel::FillVertexBuffer() {
 bool Hux_DX8_ObjectDataChannel::FillIndexBuffer() {
   BYTE* locked = nullptr;
   if (FAILED(indexBuffer->Lock(0, 0, &locked, 0)) || locked == nullptr) {
-    if (engineInterface != nullptr) engineInterface->errorMessage("Couldn't lock INDEX buffer");
+    ReportError(engineInterface, "Couldn't lock INDEX buffer");
     return false;
   }
   if (indices) {
     for (uint32_t i = 0; i < indexCount; ++i) {
       if (indices[i] >= vertexCount) {
         indexBuffer->Unlock();
-        if (engineInterface != nullptr) {
-          engineInterface->messageBox(
-              "Hux_DX8_ObjectDataChannel::CreateVertexBuffer Invalid index data");
-        }
+        ReportBox(engineInterface,
+                  "Hux_DX8_ObjectDataChannel::CreateVertexBuffer Invalid index data");
         return false;
       }
     }
     std::memcpy(locked, indices.get(), static_cast<size_t>(indexCount) * sizeof(uint16_t));
-  } else if (engineInterface != nullptr) {
-    engineInterface->errorMessage("Index buffer == NULL!!!");
+  } else {
+    ReportError(engineInterface, "Index buffer == NULL!!!");
   }
   indexBuffer->Unlock();
   return true;
@@ -131,12 +130,12 @@ bool Hux_DX8_ObjectDataChannel::CreateVertexBuffer() {
   if (filled && indexCount == 0) {
     // A zero-length index buffer cannot be made; a mesh without indices (a point list)
     // still draws from its vertex buffer.
-    if (engineInterface != nullptr) engineInterface->errorMessage("Index buffer == NULL!!!");
+    ReportError(engineInterface, "Index buffer == NULL!!!");
   } else if (filled) {
     if (FAILED(device->CreateIndexBuffer(indexCount * 2, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16,
                                          D3DPOOL_DEFAULT, &indexBuffer))) {
       indexBuffer = nullptr;
-      if (engineInterface != nullptr) engineInterface->errorMessage("Couldn't CreateIndexBuffer");
+      ReportError(engineInterface, "Couldn't CreateIndexBuffer");
       filled = false;
     } else {
       filled = FillIndexBuffer();

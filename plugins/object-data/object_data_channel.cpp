@@ -2,9 +2,11 @@
 // stored per-evaluation state (world matrix, texture transform modes, offsets).
 #include <new>
 
-#include "base_type_guids.h"
-#include "object_data_channel.h"
+#include "sdk/type_guids.h"
+#include "hux_dx8_object_data_channel.h"
 #include "runtime/engine_interface.h"
+#include "sdk/link_table.h"
+#include "sdk/report.h"
 
 namespace {
 
@@ -18,25 +20,17 @@ bool EnsureArray(std::unique_ptr<T[]>& array, uint32_t count) {
 
 bool InRange(int i, uint32_t count) { return i >= 0 && static_cast<uint32_t>(i) < count; }
 
-ChildCreation MatrixLink(const char* name, int requestLink) {
-  ChildCreation link;
-  CopyTextField(link.linkName, name);
-  CopyTextField(link.acceptedType.name, "Matrix");
-  link.acceptedType.guid = matrixValueGuid;
-  link.requestLink = requestLink;
-  link.createChild = 0;
-  link.declaredLinks = 1;
-  return link;
-}
+constexpr LinkDeclaration linkTable[] = {
+    {"Texture Matrix Set 0", "Matrix", matrixValueGuid, 0},
+    {"Texture Matrix Set 1", "Matrix", matrixValueGuid, 1},
+};
 
 }  // namespace
 
 Hux_DX8_ObjectDataChannel::Hux_DX8_ObjectDataChannel() {
   D3DXMatrixIdentity(&transformedBoxMatrix);
   D3DXMatrixIdentity(&worldMatrix);
-  SetChildCreationCount(2);
-  SetChildCreateType(MatrixLink("Texture Matrix Set 0", 0), 0);
-  SetChildCreateType(MatrixLink("Texture Matrix Set 1", 1), 1);
+  DeclareLinks(*this, linkTable);
 }
 
 Hux_DX8_ObjectDataChannel::~Hux_DX8_ObjectDataChannel() {
@@ -47,9 +41,7 @@ Hux_DX8_ObjectDataChannel::~Hux_DX8_ObjectDataChannel() {
   const bool verticesLeft = vertices != nullptr && vertices->Release() > 0;
   const bool indicesLeft = indexList != nullptr && indexList->Release() > 0;
   for (bool left : {verticesLeft, indicesLeft}) {
-    if (left && engineInterface != nullptr) {
-      engineInterface->errorMessage("Error vertex buffer not released : ", GetChannelName());
-    }
+    if (left) ReportError(engineInterface, "Error vertex buffer not released : ", GetChannelName());
   }
 }
 
@@ -111,9 +103,7 @@ bool Hux_DX8_ObjectDataChannel::SetIndex(unsigned short value, int i) {
   if (indexCount == 0) return true;  // no array to store into
   if (!EnsureArray(indices, indexCount)) return false;
   if (!InRange(i, indexCount)) {
-    if (engineInterface != nullptr) {
-      engineInterface->errorMessage("SetIndex index our of range!! : ", i);
-    }
+    ReportError(engineInterface, "SetIndex index our of range!! : ", i);
     return false;
   }
   indices[i] = value;

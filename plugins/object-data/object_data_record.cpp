@@ -2,52 +2,13 @@
 // mappings and transform modes as tagged blocks, with the older block names on reading.
 #include <new>
 
-#include "fixed_block.h"
-#include "object_data_channel.h"
-#include "runtime/engine_interface.h"
+#include "hux_dx8_object_data_channel.h"
+#include "sdk/record.h"
+#include "sdk/report.h"
 
 namespace {
 
-void Report(ZylFileLoader& loader, const char* text, const char* detail = nullptr) {
-  if (loader.engineInterface == nullptr) return;
-  if (detail != nullptr) {
-    loader.engineInterface->errorMessage(text, detail);
-  } else {
-    loader.engineInterface->errorMessage(text);
-  }
-}
-
-template <typename T>
-bool SaveArray(ZylFileSaver& saver, const char* tag, const std::unique_ptr<T[]>& array,
-               uint32_t count) {
-  return SaveFixedBlock(saver, tag, array.get(), static_cast<unsigned long>(count) * sizeof(T));
-}
-
-// Reads the block `tag`, when it is next, into a new array of `count` elements (none when
-// `count` is 0). The block must hold exactly that many; its size is checked before anything
-// is allocated.
-template <typename T>
-BlockRead LoadArray(ZylFileLoader& loader, const char* tag, uint32_t count,
-                    std::unique_ptr<T[]>& out) {
-  if (!loader.GetInfoIfTag(tag)) return BlockRead::missing;
-  const unsigned long size = static_cast<unsigned long>(count) * sizeof(T);
-  if (loader.GetSizeDataBlock(false) != size) {
-    Report(loader, "Hux_DX8_ObjectDataChannel::LoadChannel: block size disagrees with the count:",
-           tag);
-    return BlockRead::invalid;
-  }
-  std::unique_ptr<T[]> array;
-  if (count > 0) {
-    array.reset(new (std::nothrow) T[count]());
-    if (!array) {
-      Report(loader, "Hux_DX8_ObjectDataChannel::LoadChannel: out of memory for", tag);
-      return BlockRead::invalid;
-    }
-  }
-  if (!loader.CopyTagDataToPointer(array.get(), size)) return BlockRead::invalid;
-  if (count > 0) out = std::move(array);
-  return BlockRead::read;
-}
+void Report(ZylFileLoader& loader, const char* text) { ReportError(loader.engineInterface, text); }
 
 }  // namespace
 
@@ -65,28 +26,28 @@ bool Hux_DX8_ObjectDataChannel::SaveChannel(ZylFileSaver& saver) {
   }
   if (colours) flags |= D3DFVF_DIFFUSE;
   vertexFormat = flags;
-  SaveFixedBlock(saver, "VRCO", &vertexCount, 4);
-  SaveFixedBlock(saver, "VRFL", &flags, 4);
-  if (positions) SaveArray(saver, "VPPI", positions, vertexCount);
-  if (normals) SaveArray(saver, "VNNI", normals, vertexCount);
+  SaveValue(saver, "VRCO", vertexCount);
+  SaveValue(saver, "VRFL", flags);
+  if (positions) SaveArray(saver, "VPPI", positions.get(), vertexCount);
+  if (normals) SaveArray(saver, "VNNI", normals.get(), vertexCount);
   static constexpr const char* dataTags[textureSetCount] = {"VTD0", "VTD1", "VTD2"};
   static constexpr const char* offsetTags[textureSetCount] = {"VTO0", "VTO1", "VTO2"};
   for (int s = 0; s < textureSetCount; ++s) {
     if (!textureSets[s]) continue;
-    SaveArray(saver, dataTags[s], textureSets[s], vertexCount);
-    SaveFixedBlock(saver, offsetTags[s], &textureOffsets[s], sizeof(VertTUVOffset));
+    SaveArray(saver, dataTags[s], textureSets[s].get(), vertexCount);
+    SaveValue(saver, offsetTags[s], textureOffsets[s]);
   }
-  if (colours) SaveArray(saver, "VCNC", colours, vertexCount);
+  if (colours) SaveArray(saver, "VCNC", colours.get(), vertexCount);
   // An index count without stored indices saves zero indices, so the record reloads.
   if (!indices && indexCount > 0) {
     indices.reset(new (std::nothrow) uint16_t[indexCount]());
     if (!indices) return false;
   }
-  SaveFixedBlock(saver, "POCO", &indexCount, 4);
-  SaveArray(saver, "PODA", indices, indexCount);
-  SaveFixedBlock(saver, "POTY", &polygonType, 4);
-  SaveFixedBlock(saver, "PONM", textureMappings, sizeof(textureMappings));
-  SaveFixedBlock(saver, "POTT", textureTransformModes, sizeof(textureTransformModes));
+  SaveValue(saver, "POCO", indexCount);
+  SaveArray(saver, "PODA", indices.get(), indexCount);
+  SaveValue(saver, "POTY", polygonType);
+  SaveValue(saver, "PONM", textureMappings);
+  SaveValue(saver, "POTT", textureTransformModes);
   return true;
 }
 
@@ -94,14 +55,14 @@ bool Hux_DX8_ObjectDataChannel::LoadChannel(ZylFileLoader& loader, Zyl_ChannelGr
   Release();
   if (!Zyl_Channel::LoadChannel(loader, group)) return false;
   uint32_t count = 0;
-  BlockRead read = LoadFixedBlock(loader, "VRCO", &count, 4);
+  BlockRead read = LoadValue(loader, "VRCO", count);
   if (read == BlockRead::missing) {
     Report(loader, "Couldn't find VRCO header");
     return true;
   }
-  if (read == BlockRead::invalid) return false;
+  if (read == BlockRead::bad) return false;
   uint32_t flags = 0;
-  read = LoadFixedBlock(loader, "VRFL", &flags, 4);
+  read = LoadValue(loader, "VRFL", flags);
   if (read != BlockRead::read) {
     if (read == BlockRead::missing) Report(loader, "Couldn't find VRFL header");
     return false;
@@ -125,14 +86,13 @@ bool Hux_DX8_ObjectDataChannel::LoadChannel(ZylFileLoader& loader, Zyl_ChannelGr
 
 bool Hux_DX8_ObjectDataChannel::LoadVertexBlocks(ZylFileLoader& loader) {
   const uint32_t n = vertexCount;
-  auto ok = [](BlockRead r) { return r != BlockRead::invalid; };
   if (vertexFormat & D3DFVF_XYZ) {
-    if (!ok(LoadArray(loader, "VPDA", n, positions))) return false;
-    if (!ok(LoadArray(loader, "VPPI", n, positions))) return false;
+    if (!Usable(LoadArray(loader, "VPDA", n, positions))) return false;
+    if (!Usable(LoadArray(loader, "VPPI", n, positions))) return false;
   }
   if (vertexFormat & D3DFVF_NORMAL) {
-    if (!ok(LoadArray(loader, "VNDA", n, normals))) return false;
-    if (!ok(LoadArray(loader, "VNNI", n, normals))) return false;
+    if (!Usable(LoadArray(loader, "VNDA", n, normals))) return false;
+    if (!Usable(LoadArray(loader, "VNNI", n, normals))) return false;
   }
   // The older layout: each flag bit gives a set its (zero-filled) array, then the next
   // "VTDA" and "VTOP" blocks fill it. 0x300 thus reads sets 0, 0, 1 in turn.
@@ -142,9 +102,9 @@ bool Hux_DX8_ObjectDataChannel::LoadVertexBlocks(ZylFileLoader& loader) {
       array.reset(new (std::nothrow) D3DXVECTOR2[n]());
       if (!array) return false;
     }
-    if (!ok(LoadArray(loader, "VTDA", n, array))) return false;
+    if (!Usable(LoadArray(loader, "VTDA", n, array))) return false;
     textureSets[set] = std::move(array);
-    return ok(LoadFixedBlock(loader, "VTOP", &textureOffsets[set], sizeof(VertTUVOffset)));
+    return Usable(LoadValue(loader, "VTOP", textureOffsets[set]));
   };
   if ((vertexFormat & D3DFVF_TEX1) && !loadOldSet(0)) return false;
   if (vertexFormat & D3DFVF_TEX2) {
@@ -154,22 +114,22 @@ bool Hux_DX8_ObjectDataChannel::LoadVertexBlocks(ZylFileLoader& loader) {
   static constexpr const char* offsetTags[textureSetCount] = {"VTO0", "VTO1", "VTO2"};
   for (int s = 0; s < textureSetCount; ++s) {
     BlockRead data = LoadArray(loader, dataTags[s], n, textureSets[s]);
-    if (!ok(data)) return false;
+    if (!Usable(data)) return false;
     if (data == BlockRead::read &&
-        !ok(LoadFixedBlock(loader, offsetTags[s], &textureOffsets[s], sizeof(VertTUVOffset)))) {
+        !Usable(LoadValue(loader, offsetTags[s], textureOffsets[s]))) {
       return false;
     }
   }
   if ((vertexFormat & D3DFVF_DIFFUSE) && n > 0) {
-    if (!ok(LoadArray(loader, "VCDA", n, colours))) return false;
-    if (!ok(LoadArray(loader, "VCNC", n, colours))) return false;
+    if (!Usable(LoadArray(loader, "VCDA", n, colours))) return false;
+    if (!Usable(LoadArray(loader, "VCNC", n, colours))) return false;
   }
   return true;
 }
 
 bool Hux_DX8_ObjectDataChannel::LoadIndexBlocks(ZylFileLoader& loader) {
   uint32_t count = 0;
-  BlockRead read = LoadFixedBlock(loader, "POCO", &count, 4);
+  BlockRead read = LoadValue(loader, "POCO", count);
   if (read != BlockRead::read) {
     if (read == BlockRead::missing) Report(loader, "Couldn't find POCO header");
     return false;
@@ -180,18 +140,12 @@ bool Hux_DX8_ObjectDataChannel::LoadIndexBlocks(ZylFileLoader& loader) {
     if (read == BlockRead::missing) Report(loader, "Couldn't find PODA header");
     return false;
   }
-  read = LoadFixedBlock(loader, "POTY", &polygonType, 4);
+  read = LoadValue(loader, "POTY", polygonType);
   if (read != BlockRead::read) {
     if (read == BlockRead::missing) Report(loader, "Couldn't find POTY header");
     return false;
   }
-  if (LoadFixedBlock(loader, "POTM", textureMappings, sizeof(textureMappings)) ==
-          BlockRead::invalid ||
-      LoadFixedBlock(loader, "PONM", textureMappings, sizeof(textureMappings)) ==
-          BlockRead::invalid ||
-      LoadFixedBlock(loader, "POTT", textureTransformModes, sizeof(textureTransformModes)) ==
-          BlockRead::invalid) {
-    return false;
-  }
-  return true;
+  return Usable(LoadValue(loader, "POTM", textureMappings)) &&
+         Usable(LoadValue(loader, "PONM", textureMappings)) &&
+         Usable(LoadValue(loader, "POTT", textureTransformModes));
 }

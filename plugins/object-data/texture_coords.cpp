@@ -2,7 +2,7 @@
 // projections, rescaling to 0..1, and the per-set scale and offset.
 #include <cmath>
 
-#include "object_data_channel.h"
+#include "hux_dx8_object_data_channel.h"
 
 namespace {
 

@@ -1,21 +1,13 @@
 // The primitive channel: link table, shape settings, evaluation and the saved record (the
 // shape settings only; loading rebuilds the mesh).
-#include <iterator>
-
-#include "base_type_guids.h"
-#include "fixed_block.h"
+#include "sdk/type_guids.h"
+#include "sdk/link_table.h"
+#include "sdk/record.h"
 #include "hux_dx8_primitive.h"
 #include "hux_float_channel.h"
-#include "value_child.h"
+#include "sdk/value_child.h"
 
 namespace {
-
-struct LinkDeclaration {
-  const char* linkName;
-  const char* typeName;
-  GUID type;
-  int32_t requestLink;
-};
 
 constexpr LinkDeclaration linkTable[] = {
     {"Texture Matrix Set 0", "Matrix", matrixValueGuid, 0},
@@ -24,25 +16,6 @@ constexpr LinkDeclaration linkTable[] = {
     {"Primitive Information", "Type depends on setting", wildcardGuid, -1},
 };
 
-// Reads one block into `field` when it is next (a missing block keeps it); false for a block
-// of the wrong size.
-template <class Field>
-bool LoadInto(ZylFileLoader& loader, const char* tag, Field& field) {
-  return LoadFixedBlock(loader, tag, &field, sizeof field) != BlockRead::invalid;
-}
-
-bool LoadFlag(ZylFileLoader& loader, const char* tag, bool& flag) {
-  uint8_t byte = flag ? 1 : 0;
-  if (!LoadInto(loader, tag, byte)) return false;
-  flag = byte != 0;
-  return true;
-}
-
-bool SaveFlag(ZylFileSaver& saver, const char* tag, bool flag) {
-  const uint8_t byte = flag ? 1 : 0;
-  return SaveFixedBlock(saver, tag, &byte, sizeof byte);
-}
-
 constexpr const char* offsetTags[Hux_DX8_ObjectDataChannel::textureSetCount] = {"PRT1", "PRT2", "PRT3"};
 constexpr const char* usedTags[Hux_DX8_ObjectDataChannel::textureSetCount] = {"PRUT", "PRU2", "PRU3"};
 
@@ -50,17 +23,7 @@ constexpr const char* usedTags[Hux_DX8_ObjectDataChannel::textureSetCount] = {"P
 
 Hux_DX8_Primitive::Hux_DX8_Primitive() {
   SetChannelName("DX8 Primitive");
-  SetChildCreationCount(3);
-  for (int position = 0; position < static_cast<int>(std::size(linkTable)); ++position) {
-    ChildCreation link;
-    CopyTextField(link.linkName, linkTable[position].linkName);
-    CopyTextField(link.acceptedType.name, linkTable[position].typeName);
-    link.acceptedType.guid = linkTable[position].type;
-    link.requestLink = linkTable[position].requestLink;
-    link.createChild = 0;
-    link.declaredLinks = 1;
-    SetChildCreateType(link, position);
-  }
+  DeclareLinks(*this, linkTable);  // replaces the object data's table
 }
 
 Hux_DX8_Primitive::~Hux_DX8_Primitive() = default;
@@ -105,13 +68,12 @@ bool Hux_DX8_Primitive::SaveChannel(ZylFileSaver& saver) {
   if (shapeBuilt && vertexCount > 0) {
     for (int set = 0; set < textureSetCount; ++set) textureSetUsed[set] = GetVertexTUUse(set);
   }
-  bool saved = SaveFixedBlock(saver, "PRST", &primitiveType, sizeof primitiveType) &&
-               SaveFlag(saver, "PRFP", polygonFlip);
+  bool saved = SaveValue(saver, "PRST", primitiveType) && SaveFlag(saver, "PRFP", polygonFlip);
   for (int set = 0; set < textureSetCount; ++set) {
-    saved = saved && SaveFixedBlock(saver, offsetTags[set], &textureOffsets[set], sizeof(VertTUVOffset));
+    saved = saved && SaveValue(saver, offsetTags[set], textureOffsets[set]);
   }
-  saved = saved && SaveFixedBlock(saver, "PRTM", textureMappings, sizeof textureMappings) &&
-          SaveFixedBlock(saver, "POTT", textureTransformModes, sizeof textureTransformModes);
+  saved = saved && SaveValue(saver, "PRTM", textureMappings) &&
+          SaveValue(saver, "POTT", textureTransformModes);
   for (int set = 0; set < textureSetCount; ++set) {
     saved = saved && SaveFlag(saver, usedTags[set], textureSetUsed[set]);
   }
@@ -120,14 +82,15 @@ bool Hux_DX8_Primitive::SaveChannel(ZylFileSaver& saver) {
 
 bool Hux_DX8_Primitive::LoadChannel(ZylFileLoader& loader, Zyl_ChannelGroup* group) {
   if (!Zyl_Channel::LoadChannel(loader, group)) return false;
-  bool loaded = LoadInto(loader, "PRST", primitiveType) && LoadFlag(loader, "PRFP", polygonFlip);
+  bool loaded = Usable(LoadValue(loader, "PRST", primitiveType)) &&
+                Usable(LoadFlag(loader, "PRFP", polygonFlip));
   for (int set = 0; set < textureSetCount; ++set) {
-    loaded = loaded && LoadInto(loader, offsetTags[set], textureOffsets[set]);
+    loaded = loaded && Usable(LoadValue(loader, offsetTags[set], textureOffsets[set]));
   }
-  loaded = loaded && LoadInto(loader, "PRTM", textureMappings) &&
-           LoadInto(loader, "POTT", textureTransformModes);
+  loaded = loaded && Usable(LoadValue(loader, "PRTM", textureMappings)) &&
+           Usable(LoadValue(loader, "POTT", textureTransformModes));
   for (int set = 0; set < textureSetCount; ++set) {
-    loaded = loaded && LoadFlag(loader, usedTags[set], textureSetUsed[set]);
+    loaded = loaded && Usable(LoadFlag(loader, usedTags[set], textureSetUsed[set]));
   }
   if (!loaded) return false;
   shapeBuilt = false;

@@ -1,8 +1,8 @@
 // The line strip (type 7): one line list draw per pair of neighbouring vector children.
-#include "base_type_guids.h"
+#include "sdk/type_guids.h"
 #include "hux_dx8_direct_graphics_channel.h"
 #include "hux_dx8_primitive.h"
-#include "value_child.h"
+#include "sdk/value_child.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "hux_dx8_direct_graphics_channel.h"
 #include "hux_dx8_primitive.h"
 #include "hux_float_channel.h"
-#include "value_child.h"
+#include "sdk/value_child.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "runtime/engine_interface.h"
 #include "runtime/engine_interface_ext.h"
 #include "runtime/messages.h"
+#include "sdk/type_guids.h"
 
 // Collects every message while installed as the process-wide sink.
 class MessageCapture : public DebugOutPut {
@@ -39,9 +40,11 @@ class MessageCapture : public DebugOutPut {
   DebugOutPut* previous;
 };
 
-inline constexpr GUID matrixGuid{0x84EA0862, 0xF90D, 0x47D3, {0x9B, 0x2C, 0x4A, 0x61, 0x72, 0x83, 0x94, 0x50}};
-inline constexpr GUID floatGuid{0xE5FB1973, 0x0A1E, 0x48E4, {0xAC, 0x3D, 0x5B, 0x72, 0x83, 0x94, 0x05, 0x61}};
-inline constexpr GUID derivedMatrixGuid{0x2C406EB8, 0x5F63, 0x4D39, {0xB1, 0x82, 0xA0, 0xC1, 0xD2, 0xE3, 0xF4, 0x76}};
+// Types of the system that the graph tests stand in for: the matrix and float values and
+// the matrix operator (a type based on the matrix value).
+inline constexpr GUID matrixGuid = matrixValueGuid;
+inline constexpr GUID floatGuid = floatValueGuid;
+inline constexpr GUID derivedMatrixGuid = matrixOperatorGuid;
 
 class TestChannel : public Zyl_Channel {
  public:

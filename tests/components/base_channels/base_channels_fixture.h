@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "base_type_guids.h"
+#include "sdk/type_guids.h"
 #include "component_test_support.h"
 #include "graph/graph_test_support.h"
 #include "graph/record_file_forms.h"

@@ -11,7 +11,7 @@
 #include "hux_matrix_channel.h"
 #include "hux_vector_channel.h"
 #include "platform/headless_window.h"
-#include "value_child.h"
+#include "sdk/value_child.h"
 
 namespace {
 

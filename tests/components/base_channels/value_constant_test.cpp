@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base_channels_fixture.h"
-#include "fixed_block.h"
+#include "sdk/record.h"
 #include "hux_float_channel.h"
 #include "hux_matrix_channel.h"
 #include "hux_vector_channel.h"
@@ -34,7 +34,7 @@ class ValueConstantTest : public BaseChannelsTest {
     saver.OpenMemory();
     channel.Zyl_Channel::SaveChannel(saver);
     std::string data(size, '\0');
-    SaveFixedBlock(saver, tag, data.data(), size);
+    SaveBlock(saver, tag, data.data(), size);
     return std::string(saver.GetBuffer(), static_cast<size_t>(saver.GetBufferSize()));
   }
 

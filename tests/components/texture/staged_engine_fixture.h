@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "base_type_guids.h"
+#include "sdk/type_guids.h"
 #include "component_test_support.h"
-#include "fixed_block.h"
+#include "sdk/record.h"
 #include "graph/zyl_file_loader.h"
 #include "graph/zyl_file_saver.h"
 #include "golden.h"
@@ -95,7 +95,7 @@ class StagedEngineFixture : public testing::Test {
     saver.OpenMemory();
     channel.Zyl_Channel::SaveChannel(saver);
     std::string data(size, '\0');
-    SaveFixedBlock(saver, tag, data.data(), size);
+    SaveBlock(saver, tag, data.data(), size);
     std::string bytes(saver.GetBuffer(), static_cast<size_t>(saver.GetBufferSize()));
     ZylFileLoader loader(engine);
     loader.SetBuffer(bytes.data(), static_cast<int>(bytes.size()), true);

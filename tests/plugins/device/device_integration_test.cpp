@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "base_type_guids.h"
+#include "sdk/type_guids.h"
 #include "component_test_support.h"
 #include "graph/graph_test_support.h"
 #include "graph/zyl_channel_group.h"
@@ -18,7 +18,7 @@
 #include "hux_vector_channel.h"
 #include "platform/headless_window.h"
 #include "runtime/engine_control.h"
-#include "value_child.h"
+#include "sdk/value_child.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "base_type_guids.h"
+#include "sdk/type_guids.h"
 #include "component_test_support.h"
 #include "graph/graph_test_support.h"
 #include "graph/zyl_channel_group.h"
 #include "graph/zyl_file_loader.h"
 #include "graph/zyl_file_saver.h"
 #include "hux_dx8_direct_graphics_channel.h"
-#include "object_data_channel.h"
+#include "hux_dx8_object_data_channel.h"
 #include "platform/headless_window.h"
 #include "runtime/engine_control.h"
 

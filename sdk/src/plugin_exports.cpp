@@ -1,5 +1,5 @@
 // Type records of channel plug-ins.
-#include "plugin_type.h"
+#include "sdk/plugin_exports.h"
 
 ChannelType MakeChannelType(const char* name, const GUID& guid, const GUID& baseGuid,
                             int32_t reserved) {

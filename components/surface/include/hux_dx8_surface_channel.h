@@ -7,14 +7,9 @@
 #include "d3d8/d3d8.h"
 #include "d3dx/d3dx.h"
 #include "graph/zyl_channel.h"
+#include "sdk/type_guids.h"
 
 class Hux_DX8_DirectGraphicsChannel;
-
-inline constexpr GUID surfaceChannelGuid{
-    0xF61D3B95, 0x2C30, 0x4A06, {0x8E, 0x5F, 0x7D, 0x94, 0x05, 0x16, 0x27, 0x83}};
-// The object data type a mesh child is based on.
-inline constexpr GUID surfaceMeshGuid{
-    0x8E4C2A74, 0x1B06, 0x4E95, {0xB7, 0xF8, 0x2D, 0x3C, 0x4A, 0x5B, 0x6C, 0x32}};
 
 // Which pass draws the surface.
 enum SurfaceTransparency : int32_t {

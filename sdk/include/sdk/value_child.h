@@ -1,6 +1,6 @@
-// Reading a value child (matrix, float or vector) by the base type its record names:
-// a child counts as matrix-, float- or vector-based when its own GUID or its base GUID is
-// that value library's GUID.
+// Reading a value child (matrix, float or vector) by the base type its record names: a
+// child counts as matrix-, float- or vector-based when its own GUID or its base GUID is that
+// value library's GUID.
 #pragma once
 
 #include "d3dx/d3dx.h"

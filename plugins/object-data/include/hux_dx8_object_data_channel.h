@@ -9,6 +9,7 @@
 #include "d3d8/d3d8.h"
 #include "d3dx/d3dx.h"
 #include "hux_dx8_d3d_device_use.h"
+#include "sdk/type_guids.h"
 
 // Scale and offset of one texture set: the applied offset is the requested one once
 // CalculateTextureCoords has run.
@@ -26,9 +27,6 @@ struct BoundingBox {
   D3DXVECTOR3 min;
   D3DXVECTOR3 max;
 };
-
-inline constexpr GUID objectDataGuid{
-    0x8E4C2A74, 0x1B06, 0x4E95, {0xB7, 0xF8, 0x2D, 0x3C, 0x4A, 0x5B, 0x6C, 0x32}};
 
 class __attribute__((visibility("default"))) Hux_DX8_ObjectDataChannel
     : public Hux_DX8_D3DDeviceUse {

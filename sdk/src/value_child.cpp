@@ -1,11 +1,11 @@
 // Value children by base type. The casts are static: the type record vouches for the
 // class, and no value library needs to be linked to call its virtual operations.
-#include "value_child.h"
+#include "sdk/value_child.h"
 
-#include "base_type_guids.h"
 #include "hux_float_channel.h"
 #include "hux_matrix_channel.h"
 #include "hux_vector_channel.h"
+#include "sdk/type_guids.h"
 
 bool IsBasedOn(Zyl_Channel* child, const GUID& base) {
   if (child == nullptr) return false;

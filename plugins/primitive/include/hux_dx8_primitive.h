@@ -2,10 +2,8 @@
 // sphere, cylinder, cone, torus, disc or a line strip through linked points.
 #pragma once
 
-#include "object_data_channel.h"
-
-inline constexpr GUID primitiveGuid{
-    0x3C9E1F52, 0x7A40, 0x4D6B, {0x9E, 0x21, 0x0B, 0x5F, 0x8C, 0x7D, 0x4E, 0x10}};
+#include "hux_dx8_object_data_channel.h"
+#include "sdk/type_guids.h"
 
 // Primitive types.
 enum PrimitiveShape : int {

@@ -8,9 +8,7 @@
 
 #include "d3d8/d3d8.h"
 #include "hux_dx8_d3d_device_use.h"
-
-inline constexpr GUID textureChannelGuid{
-    0x2B8E5A17, 0xC3D4, 0x4F69, {0xA0, 0xB1, 0x7E, 0x6D, 0x5C, 0x4B, 0x3A, 0x29}};
+#include "sdk/type_guids.h"
 
 class Hux_DX8_TextureChannel : public Hux_DX8_D3DDeviceUse {
  public:
