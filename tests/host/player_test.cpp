@@ -1,0 +1,202 @@
+// The player as a user runs it: exit codes and messages for each project load result,
+// headless frames and screenshots, recorded input replayed to the same frames, reloading.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "player_fixture.h"
+
+namespace {
+
+class PlayerRunTest : public PlayerTest {
+ protected:
+  // A group of two value channels (the first the start channel) saved as main.cgr, and a
+  // project naming it.
+  std::string MakeProject(const std::vector<char>& extra = {}) {
+    Zyl_Channel* speed = engine->InitChannelFromType(floatValueGuid, group, true);
+    Zyl_Channel* scale = engine->InitChannelFromType(floatValueGuid, group, true);
+    EXPECT_NE(speed, nullptr);
+    EXPECT_NE(scale, nullptr);
+    if (speed == nullptr || scale == nullptr) return "";
+    speed->SetChannelName("Speed");
+    scale->SetChannelName("Scale");
+    SaveGroup("main.cgr");
+    return WriteProject("game.kvn", "main.cgr", extra);
+  }
+};
+
+TEST_F(PlayerRunTest, EachLoadResultHasItsExitCodeAndMessage) {
+  const std::string good = MakeProject();
+  const int32_t newerCore = 999999;
+  const std::string newer =
+      WriteProject("newer.kvn", "main.cgr", RecordBuilder().Value("KCLV", newerCore).bytes);
+  const std::string noGroup = WriteProject("nogroup.kvn", "absent.cgr");
+  folder.write("chooser.sh", "#!/bin/sh\nexit 0\n");
+  std::filesystem::permissions(folder.path() / "chooser.sh", std::filesystem::perms::owner_all);
+  setenv("KELVANE_FILE_CHOOSER", (folder.path() / "chooser.sh").c_str(), 1);
+
+  struct Case {
+    std::string project;
+    int exitCode;
+    std::string message;
+  };
+  const Case cases[] = {
+      {good, 0, ""},
+      {(folder.path() / "missing.kvn").string(), 11, "was refused: it is missing, unreadable"},
+      {newer, 12, "needs a newer engine"},
+      {"", 13, "no project file was given or chosen"},
+      {noGroup, 14, "was read, but its start group could not be loaded"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"--frames", "2"};
+    if (!c.project.empty()) arguments.push_back(c.project);
+    const PlayerResult result = Run(arguments);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.project << "\n" << result.err;
+    if (!c.message.empty()) {
+      EXPECT_NE(result.err.find("kelvane-player: "), std::string::npos) << result.err;
+      EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+  }
+  unsetenv("KELVANE_FILE_CHOOSER");
+}
+
+TEST_F(PlayerRunTest, BadCommandLinesAreRefusedWithTheReason) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"--frames", "0"}, "--frames needs a positive whole number"},
+      {{"--size", "640"}, "--size needs WIDTHxHEIGHT"},
+      {{"--fixed-fps"}, "--fixed-fps needs a value"},
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"a.kvn", "b.kvn"}, "only one project file"},
+      {{"--replay-input", "/nonexistent/input.txt", "a.kvn"}, "cannot read the input recording"},
+  };
+  for (const auto& c : cases) {
+    const PlayerResult result = Run(c.arguments);
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(Run({"--help"}).exitCode, 0);
+  const PlayerResult version = Run({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out.rfind("kelvane-player ", 0), 0u) << version.out;
+}
+
+TEST_F(PlayerRunTest, NoInstallRefusesAProjectThatCarriesAMissingLibrary) {
+  const std::string library = "not a real library";
+  RecordBuilder entries;
+  const int32_t one = 1;
+  const int32_t version[3] = {1, 41, 1};
+  const int32_t crc = 0;
+  entries.Value("KDDC", one).Value("KNDB", primitiveGuid).Block("KVER", version, 12)
+      .Value("KCRC", crc).Block("KCAN", "Carried.dll", 12)
+      .Value("KCAS", static_cast<int32_t>(library.size()))
+      .Block("KCAF", library.data(), static_cast<uint32_t>(library.size()));
+  const std::string project = MakeProject(entries.bytes);
+  const PlayerResult refused = Run({"--no-install", "--frames", "1", project});
+  EXPECT_EQ(refused.exitCode, 12) << refused.err;
+  EXPECT_NE(refused.err.find("channels/Carried.dll"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("--no-install refuses to install them"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(install / "channels" / "Carried.dll"));
+}
+
+TEST_F(PlayerRunTest, HeadlessFramesGiveAScreenshotOfTheRequestedSize) {
+  const std::string project = MakeProject();
+  const std::string shot = (folder.path() / "shot.png").string();
+  const PlayerResult result =
+      Run({"--frames", "3", "--size", "80x60", "--fixed-fps", "25", "--screenshot", shot,
+           "--write-frames", (folder.path() / "frames").string(), "--stats", project});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  kelvane::test::Image image;
+  std::string error;
+  ASSERT_TRUE(kelvane::test::readPng(shot, &image, &error)) << error;
+  EXPECT_EQ(image.width, 80);
+  EXPECT_EQ(image.height, 60);
+  EXPECT_NE(result.err.find("wrote " + shot), std::string::npos) << result.err;
+  for (const char* frame : {"frame-000000.png", "frame-000001.png", "frame-000002.png"}) {
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "frames" / frame)) << frame;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "frames" / "frame-000003.png"));
+  EXPECT_NE(result.out.find("stats: 3 frames, frame time min"), std::string::npos) << result.out;
+}
+
+TEST_F(PlayerRunTest, ReplayedInputIsDeliveredAgainAndGivesTheSameFrames) {
+  const std::string project = MakeProject();
+  folder.write("input.txt",
+               "# a key pressed and released, the mouse moved\n"
+               "0 WM_KEYDOWN 0x41 0x001E0001\n"
+               "2 WM_KEYUP 0x41 0xC01E0001\n"
+               "2 WM_MOUSEMOVE 0 0x00100020\n"
+               "5 0x0207 0x10 -1\n");
+  auto run = [&](const std::string& input, const std::string& record, const std::string& frames) {
+    return Run({"--frames", "7", "--fixed-fps", "30", "--replay-input",
+                (folder.path() / input).string(), "--record-input",
+                (folder.path() / record).string(), "--write-frames",
+                (folder.path() / frames).string(), project},
+               record);
+  };
+  ASSERT_EQ(run("input.txt", "first.txt", "a").exitCode, 0);
+  ASSERT_EQ(run("first.txt", "second.txt", "b").exitCode, 0);
+  const std::string first = folder.read("first.txt");
+  EXPECT_EQ(first, folder.read("second.txt"));
+  EXPECT_NE(first.find("0 WM_KEYDOWN 0x00000041 0x001E0001\n"), std::string::npos) << first;
+  EXPECT_NE(first.find("2 WM_MOUSEMOVE 0x00000000 0x00100020\n"), std::string::npos) << first;
+  EXPECT_NE(first.find("5 WM_MBUTTONDOWN 0x00000010 0xFFFFFFFF\n"), std::string::npos) << first;
+  for (int frame = 0; frame < 7; ++frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+    EXPECT_EQ(folder.read(std::string("a/") + name), folder.read(std::string("b/") + name)) << name;
+  }
+}
+
+TEST_F(PlayerRunTest, DamagedInputRecordingsNameTheLine) {
+  const std::string project = MakeProject();
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"0 WM_KEYDOWN 1\n", "line 1: expected FRAME MESSAGE WPARAM LPARAM"},
+      {"# comment\n3 WM_KEYDOWN 1 2\n1 WM_KEYUP 1 2\n", "line 3: frame 1 comes after frame 3"},
+      {"0 WM_NOTHING 1 2\n", "line 1: unknown message \"WM_NOTHING\""},
+      {"x WM_KEYUP 1 2\n", "line 1: bad frame number"},
+      {"0 WM_KEYUP 0x1FFFFFFFF 2\n", "line 1: bad WPARAM"},
+  };
+  for (const auto& c : cases) {
+    folder.write("bad.txt", c.text);
+    const PlayerResult result =
+        Run({"--frames", "1", "--replay-input", (folder.path() / "bad.txt").string(), project});
+    EXPECT_EQ(result.exitCode, 2) << c.text;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+  }
+}
+
+TEST_F(PlayerRunTest, WatchReloadsTheProjectWhenItsGroupFileChanges) {
+  const std::string project = MakeProject();
+  const std::filesystem::path frames = folder.path() / "frames";
+  const pid_t player = Spawn({"--watch", "--fixed-fps", "100", "--frames", "100000",
+                              "--write-frames", frames.string(), project},
+                             "watch");
+  ASSERT_GT(player, 0);
+  auto waitFor = [&](const std::function<bool()>& condition) {
+    for (int i = 0; i < 600 && !condition(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return condition();
+  };
+  const bool started = waitFor([&] { return std::filesystem::exists(frames / "frame-000002.png"); });
+  bool reloaded = false;
+  if (started) {
+    group->GetChannel(0)->SetChannelName("Changed");
+    SaveGroup("main.cgr");
+    reloaded = waitFor([&] { return folder.read("watch.err").find("reloaded") != std::string::npos; });
+  }
+  kill(player, SIGTERM);
+  const PlayerResult result = Wait(player, "watch");
+  ASSERT_TRUE(started) << result.err;
+  EXPECT_TRUE(reloaded) << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.err.find("main.cgr changed: the project was reloaded"), std::string::npos)
+      << result.err;
+}
+
+}  // namespace
