@@ -46,13 +46,17 @@ class PlayerTest : public StagedEngineTest {
 
   // Starts the player with these arguments; its output goes to files of the test folder.
   pid_t Spawn(const std::vector<std::string>& arguments, const std::string& tag) {
+    return SpawnProgram(Command(arguments), tag);
+  }
+
+  // Starts a program (first word of `command`), output to `tag`.out and `tag`.err.
+  pid_t SpawnProgram(std::vector<std::string> command, const std::string& tag) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     const std::string out = (folder.path() / (tag + ".out")).string();
     const std::string err = (folder.path() / (tag + ".err")).string();
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> command = Command(arguments);
     std::vector<char*> argv;
     for (std::string& part : command) argv.push_back(part.data());
     argv.push_back(nullptr);
@@ -75,6 +79,13 @@ class PlayerTest : public StagedEngineTest {
 
   PlayerResult Run(const std::vector<std::string>& arguments, const std::string& tag = "run") {
     return Wait(Spawn(arguments, tag), tag);
+  }
+
+  // kelvane-scene with these arguments, over the staged channels folder.
+  PlayerResult RunScene(const std::vector<std::string>& arguments, const std::string& tag = "scene") {
+    std::vector<std::string> command = {KELVANE_STAGE_DIR "/kelvane-scene"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return Wait(SpawnProgram(command, tag), tag);
   }
 
   // Saves the test group as `file` in the test folder, with `start` as start channel.

@@ -1,0 +1,180 @@
+// kelvane-scene as a user runs it: files the engine saved dump to JSON and build back to the
+// same bytes, odd files keep what the tool cannot show, bad scenes name their line and write
+// nothing, and a group's graph comes out as DOT.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "player_fixture.h"
+
+namespace {
+
+class SceneToolTest : public PlayerTest {
+ protected:
+  // Dumps `file` (in the test folder), builds the dump into `out`, and gives the dump.
+  std::string RoundTrip(const std::string& file, const std::string& out = "rebuilt") {
+    const PlayerResult dump = RunScene({"dump", (folder.path() / file).string()}, "dump");
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    folder.write("dump.json", dump.out);
+    const PlayerResult build =
+        RunScene({"build", (folder.path() / "dump.json").string(), "-o", (folder.path() / out).string()}, "build");
+    EXPECT_EQ(build.exitCode, 0) << build.err;
+    EXPECT_EQ(folder.read(out + "/" + file), folder.read(file)) << file << "\n" << dump.out;
+    return dump.out;
+  }
+
+  Zyl_Channel* Channel(const GUID& type, const char* name) {
+    Zyl_Channel* channel = engine->InitChannelFromType(type, group, true);
+    EXPECT_NE(channel, nullptr) << name;
+    if (channel != nullptr) channel->SetChannelName(name);
+    return channel;
+  }
+
+  std::string SaveTestGroup(const std::string& file) {
+    EXPECT_TRUE(group->SaveChannelGroup(folder.engine(file).c_str()));
+    return folder.read(file);
+  }
+};
+
+TEST_F(SceneToolTest, GroupsSavedByTheEngineBuildBackToTheSameBytes) {
+  Zyl_Channel* box = Channel(primitiveGuid, "Box");
+  Zyl_Channel* surface = Channel(surfaceChannelGuid, "Paint");
+  Channel(textureChannelGuid, "Bricks");
+  Zyl_Channel* size = Channel(floatValueGuid, "Size");
+  Zyl_Channel* where = Channel(vectorValueGuid, "Where");
+  Channel(matrixValueGuid, "Place");
+  Zyl_Channel* gone = Channel(floatValueGuid, "Gone");
+  Zyl_Channel* shared = Channel(floatValueGuid, "Shared");
+  Zyl_Channel* call = Channel(floatValueGuid, "Caller");
+  Zyl_Channel* parameter = Channel(floatValueGuid, "Input");
+  Channel(floatValueGuid, " ");
+  ASSERT_TRUE(box && surface && size && where && gone && shared && call && parameter);
+  surface->SetChild(box, -1, 0);
+  shared->SetChannelInterfaceType(HUX_PUBLICCHANNEL);
+  call->SetChannelInterfaceType(HUX_PUBLICCALL);
+  parameter->SetChannelInterfaceType(HUX_PARAMETER);
+  ASSERT_TRUE(group->RemoveChannel(gone));
+  ParameterInterfaceInfo speed;
+  std::strcpy(speed.name, "Speed");
+  speed.guid = floatValueGuid;
+  group->AddParameterInfo(speed);
+  group->AddParameterInfo(ParameterInterfaceInfo{});
+  // The primitive builds its mesh, which its record then holds.
+  NextFrame();
+  box->CallChannel();
+  group->SetStartChannel(1);
+  const std::string bytes = SaveTestGroup("scene.cgr");
+  ASSERT_GT(bytes.size(), 1000u);
+
+  const std::string dump = RoundTrip("scene.cgr");
+  for (const char* readable : {"\"type\": \"DX8 Primitive\"", "\"tag\": \"PRST\"", "\"int\":",
+                               "{\"tag\": \"PRT1\", \"floats\": [0.0, 0.0, 0.0, 0.0, 1.0, 1.0]}",
+                               "\"to\": \"Box\"",
+                               "\"interface\": \"public call\"", "\"publicCall\": {",
+                               "\"target\": \"No Name\"", "\"interface\": \"parameter\"",
+                               "\"name\": \"Speed\"", "\"start\": \"Paint\"", "null"}) {
+    EXPECT_NE(dump.find(readable), std::string::npos) << readable << "\n" << dump;
+  }
+  // The rebuilt file is a group the engine loads.
+  Zyl_ChannelGroup* loaded = engine->CreateNewGroup("Rebuilt", false, 0);
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_TRUE(loaded->LoadChannelGroupFromFile(folder.engine("rebuilt/scene.cgr").c_str(), false));
+  EXPECT_NE(loaded->GetChannel("Box"), nullptr);
+}
+
+TEST_F(SceneToolTest, FilesTheToolCannotShowKeepTheirBytes) {
+  Channel(floatValueGuid, "Size");
+  Channel(vectorValueGuid, "Where");
+  const std::string saved = SaveTestGroup("plain.cgr");
+  const size_t second = saved.find("CHIX", saved.find("CHIX") + 4);
+  ASSERT_NE(second, std::string::npos);
+  const std::string unknownBlock = std::string("QQQQ") + std::string("\x03\0\0\0", 4) + "abc";
+  const std::string badFloat = std::string("FLVA") + std::string("\x04\0\0\0", 4) + std::string("\0\0\xC0\x7F", 4);
+  const struct {
+    const char* file;
+    std::string bytes;
+    const char* kept;
+  } cases[] = {
+      {"unknown.cgr", saved.substr(0, second) + unknownBlock + saved.substr(second), "\"base64\": \"YWJj\""},
+      {"nan.cgr", saved.substr(0, second) + badFloat + saved.substr(second), "\"base64\": \"AADAfw==\""},
+      {"nocount.cgr", [&] {
+         std::string b = saved;
+         b.replace(b.find("CHLC"), 4, "XHLC");
+         return b;
+       }(), "\"recordBlocks\""},
+      {"tail.cgr", saved + "junk", "\"raw\""},
+      {"notag.kvn", std::string("KSGR\x05\0\0\0a.cg\0", 13) + "\x01\x02", "\"rest\""},
+  };
+  for (const auto& c : cases) {
+    folder.write(c.file, c.bytes);
+    const std::string dump = RoundTrip(c.file);
+    EXPECT_NE(dump.find(c.kept), std::string::npos) << c.file << "\n" << dump;
+  }
+}
+
+TEST_F(SceneToolTest, ProjectsWithCarriedLibrariesBuildBackToTheSameBytes) {
+  const int32_t one = 1;
+  const int32_t version[3] = {1, 41, 1};
+  const uint32_t crc = 0xDEADBEEF;
+  const std::string library(300, '\x7F');
+  RecordBuilder project;
+  project.Block("KSGR", "main.cgr", 9).Value("KCLV", int32_t{100005}).Block("KFKR", nullptr, 0)
+      .Value("KDDC", one).Value("KNDB", primitiveGuid).Block("KVER", version, 12).Value("KCRC", crc)
+      .Block("KCAN", "P.dll", 6).Value("KCAS", static_cast<int32_t>(library.size()))
+      .Block("KCAF", library.data(), static_cast<uint32_t>(library.size()))
+      .Value("KDGC", one).Block("KDFF", nullptr, 0);
+  folder.write("game.kvn", std::string(project.bytes.begin(), project.bytes.end()));
+  const std::string dump = RoundTrip("game.kvn");
+  for (const char* readable : {"\"text\": \"main.cgr\"", "\"int\": 100005",
+                               "\"guid\": \"3C9E1F52-7A40-4D6B-9E21-0B5F8C7D4E10\"",
+                               "\"uint\": 3735928559", "\"text\": \"P.dll\""}) {
+    EXPECT_NE(dump.find(readable), std::string::npos) << readable << "\n" << dump;
+  }
+}
+
+TEST_F(SceneToolTest, BadScenesNameTheLineAndWriteNothing) {
+  const struct {
+    std::string scene;
+    std::string message;
+  } cases[] = {
+      {"{\n  \"groups\": [\n    {\"file\": \"a.cgr\",, }\n  ]\n}\n", "scene.json:3: not valid JSON"},
+      {"{\"groups\": [\n {\"file\": \"a.cgr\", \"channels\": [\n  {\"type\": \"Value\", \"name\": \"A\"},\n"
+       "  {\"type\": \"No Such Type\"}\n ]}\n]}\n",
+       "scene.json:4: a.cgr: unknown channel type \"No Such Type\""},
+      {"{\"groups\": [\n {\"file\": \"a.cgr\", \"channels\": [\n  {\"type\": \"Value\", \"name\": \"A\",\n"
+       "   \"links\": [{\"to\": \"Missing\"}]}\n ]}\n]}\n",
+       "scene.json:4: a.cgr: channel 0 link: no channel is named \"Missing\""},
+      {"{\"groups\": [{\"file\": \"../a.cgr\", \"channels\": []}]}", "\"../a.cgr\" is not a plain file name"},
+      {"{\"groups\": [{\"file\": \"a.cgr\", \"channels\": [\n{\"type\": \"Value\", \"blocks\": [{\"tag\": \"FLVA\", \"float\": \"x\"}]}]}]}",
+       "block FLVA: a float value must be a number"},
+      {"{\"project\": {\"file\": \"p.kvn\"}, \"groups\": [{\"file\": \"ok.cgr\", \"channels\": [{\"type\": \"Nope\"}]}]}",
+       "unknown channel type \"Nope\""},
+  };
+  for (const auto& c : cases) {
+    folder.write("scene.json", c.scene);
+    const std::filesystem::path out = folder.path() / "out";
+    const PlayerResult result = RunScene({"build", (folder.path() / "scene.json").string(), "-o", out.string()});
+    EXPECT_EQ(result.exitCode, 1) << c.scene;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(out)) << c.scene;
+  }
+}
+
+TEST_F(SceneToolTest, GraphDrawsChannelsLinksAndPublicCalls) {
+  Zyl_Channel* box = Channel(primitiveGuid, "Box");
+  Zyl_Channel* surface = Channel(surfaceChannelGuid, "Paint");
+  Zyl_Channel* call = Channel(floatValueGuid, "Caller");
+  ASSERT_TRUE(box && surface && call);
+  surface->SetChild(box, -1, 0);
+  call->SetChannelInterfaceType(HUX_PUBLICCALL);
+  SaveTestGroup("graph.cgr");
+  const PlayerResult graph = RunScene({"graph", (folder.path() / "graph.cgr").string()});
+  ASSERT_EQ(graph.exitCode, 0) << graph.err;
+  for (const char* part : {"digraph \"graph.cgr\"", "[label=\"Box\\nDX8 Primitive\"",
+                           "[label=\"Paint\\nDX8 Surface\"", " -> c0 [label=\"position 0\"]",
+                           "[style=dashed, label=\"public call\"]"}) {
+    EXPECT_NE(graph.out.find(part), std::string::npos) << part << "\n" << graph.out;
+  }
+}
+
+}  // namespace
