@@ -7,5 +7,5 @@
 
 #include "scene_json.h"
 
-// `group` is the JSON form of a group file; `positionName(type, position)` names a position.
+// `group` is the JSON form of a group file; a link's "positionName", when present, labels it.
 std::string GroupToDot(const Json& group, const std::string& title);

@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "graph_dot.h"
 #include "group_file.h"
+#include "link_names.h"
 #include "scene_json.h"
 #include "type_catalogue.h"
 
@@ -293,8 +295,30 @@ int main(int argc, char** argv) {
     Say(positional[1] + " is not a group file");
     return exitFailed;
   }
-  const std::string dot =
-      GroupToDot(document["groups"][0], std::filesystem::path(positional[1]).filename().string());
+  // The position names of the group's types label the links.
+  Json& group = document["groups"][0];
+  std::set<std::string> guids;
+  for (const Json& channel : group.value("channels", Json::array())) {
+    std::string guid;
+    if (channel.is_object() && channel.contains("type") && types.GuidOf(channel["type"].get<std::string>(), &guid)) {
+      guids.insert(guid);
+    }
+  }
+  const auto positionNames = ReadLinkNames(channels, guids);
+  for (Json& channel : group["channels"]) {
+    std::string guid;
+    if (!channel.is_object() || !channel.contains("links") || !types.GuidOf(channel["type"].get<std::string>(), &guid)) continue;
+    auto found = positionNames.find(guid);
+    if (found == positionNames.end()) continue;
+    for (Json& link : channel["links"]) {
+      if (!link.contains("position") || !link["position"].is_number_integer()) continue;
+      const int64_t position = link["position"].get<int64_t>();
+      if (position >= 0 && position < static_cast<int64_t>(found->second.size()) && !found->second[position].empty()) {
+        link["positionName"] = found->second[position];
+      }
+    }
+  }
+  const std::string dot = GroupToDot(group, std::filesystem::path(positional[1]).filename().string());
   if (svg.empty()) {
     std::fputs(dot.c_str(), stdout);
     return 0;

@@ -171,7 +171,7 @@ TEST_F(SceneToolTest, GraphDrawsChannelsLinksAndPublicCalls) {
   const PlayerResult graph = RunScene({"graph", (folder.path() / "graph.cgr").string()});
   ASSERT_EQ(graph.exitCode, 0) << graph.err;
   for (const char* part : {"digraph \"graph.cgr\"", "[label=\"Box\\nDX8 Primitive\"",
-                           "[label=\"Paint\\nDX8 Surface\"", " -> c0 [label=\"position 0\"]",
+                           "[label=\"Paint\\nDX8 Surface\"", "c1 -> c0 [label=\"Object Data\"]",
                            "[style=dashed, label=\"public call\"]"}) {
     EXPECT_NE(graph.out.find(part), std::string::npos) << part << "\n" << graph.out;
   }
