@@ -49,6 +49,7 @@ function(add_channel_plugin target)
     set(arg_DESTINATION ${KELVANE_CHANNELS_DIR})
   endif()
   add_library(${target} SHARED ${arg_SOURCES})
+  set_property(GLOBAL APPEND PROPERTY KELVANE_CHANNEL_TARGETS ${target})
   set_target_properties(${target} PROPERTIES
     PREFIX ""
     OUTPUT_NAME ${arg_FILE}

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "graph/record_blocks.h"
+#include "graph/record_file_forms.h"
 #include "graph/zyl_channel.h"
 #include "graph/zyl_file_loader.h"
 #include "graph/zyl_file_saver.h"
@@ -21,8 +23,6 @@
 
 namespace {
 
-enum class Block { absent, read, bad };
-
 // A flag block: a tag alone or with an empty data block.
 bool ReadFlag(ZylFileLoader& loader, const char* tag) {
   if (!loader.GetInfoIfTag(tag)) return false;
@@ -31,37 +31,18 @@ bool ReadFlag(ZylFileLoader& loader, const char* tag) {
 }
 
 // The current block, which must hold exactly `size` bytes.
-Block CopyExact(ZylFileLoader& loader, void* destination, unsigned long size) {
-  if (loader.GetSizeDataBlock(false) != size) return Block::bad;
-  return loader.CopyTagDataToPointer(destination, size) ? Block::read : Block::bad;
-}
-
-Block ReadExact(ZylFileLoader& loader, const char* tag, void* destination, unsigned long size) {
-  if (!loader.GetInfoIfTag(tag)) return Block::absent;
-  return CopyExact(loader, destination, size);
-}
-
-int32_t FromLittleEndian(const uint8_t* bytes) {
-  return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) |
-                              static_cast<uint32_t>(bytes[1]) << 8 |
-                              static_cast<uint32_t>(bytes[2]) << 16 |
-                              static_cast<uint32_t>(bytes[3]) << 24);
-}
-
-Block ReadInt(ZylFileLoader& loader, const char* tag, int32_t* value) {
-  uint8_t bytes[4];
-  Block block = ReadExact(loader, tag, bytes, sizeof bytes);
-  if (block == Block::read) *value = FromLittleEndian(bytes);
-  return block;
+BlockRead CopyExact(ZylFileLoader& loader, void* destination, unsigned long size) {
+  if (loader.GetSizeDataBlock(false) != size) return BlockRead::bad;
+  return loader.CopyTagDataToPointer(destination, size) ? BlockRead::read : BlockRead::bad;
 }
 
 // A zero-terminated text shorter than `size`; a longer block is bad and not consumed.
-Block ReadText(ZylFileLoader& loader, const char* tag, char* text, int size) {
-  if (!loader.GetInfoIfTag(tag)) return Block::absent;
+BlockRead ReadText(ZylFileLoader& loader, const char* tag, char* text, int size) {
+  if (!loader.GetInfoIfTag(tag)) return BlockRead::missing;
   const unsigned long length = loader.GetSizeDataBlock(false);
-  if (length >= static_cast<unsigned long>(size)) return Block::bad;
+  if (length >= static_cast<unsigned long>(size)) return BlockRead::bad;
   std::memset(text, 0, static_cast<size_t>(size));
-  return loader.CopyTagDataToPointer(text, length) ? Block::read : Block::bad;
+  return loader.CopyTagDataToPointer(text, length) ? BlockRead::read : BlockRead::bad;
 }
 
 // A file name that stays in the folder it is put in: no separators, drive or dots only.
@@ -80,20 +61,20 @@ struct CarriedLibrary {
 
 // The size block and the data block that follow a library name. The data must be exactly
 // as large as the size says, otherwise nothing is carried.
-Block ReadCarried(ZylFileLoader& loader, const char* sizeTag, const char* dataTag,
+BlockRead ReadCarried(ZylFileLoader& loader, const char* sizeTag, const char* dataTag,
                   CarriedLibrary* carried) {
   int32_t size = 0;
-  if (ReadInt(loader, sizeTag, &size) == Block::bad) return Block::bad;
-  if (!loader.GetInfoIfTag(dataTag)) return Block::read;
+  if (LoadInt32Block(loader, sizeTag, &size) == BlockRead::bad) return BlockRead::bad;
+  if (!loader.GetInfoIfTag(dataTag)) return BlockRead::read;
   const unsigned long stored = loader.GetSizeDataBlock(true);
   const char* data = loader.GetBuffer();
   if (stored == 0 || data == nullptr || size <= 0 || stored != static_cast<unsigned long>(size)) {
-    return Block::bad;
+    return BlockRead::bad;
   }
   loader.AddBufferPos(size);
   carried->data = data;
   carried->size = size;
-  return Block::read;
+  return BlockRead::read;
 }
 
 }  // namespace
@@ -156,7 +137,7 @@ int ProjectLoader::Load(const char* path) {
   }
 
   char startGroup[startGroupPathSize] = {};
-  if (ReadText(loader, "KSGR", startGroup, startGroupPathSize) == Block::bad) {
+  if (ReadText(loader, "KSGR", startGroup, startGroupPathSize) == BlockRead::bad) {
     // Too long for a name: the block is passed over and the name stays empty.
     std::memset(startGroup, 0, sizeof startGroup);
     loader.SkipCurrentTag();
@@ -164,7 +145,7 @@ int ProjectLoader::Load(const char* path) {
   std::snprintf(startGroupPath, sizeof startGroupPath, "%s%s", folder.c_str(), startGroup);
 
   int32_t requiredVersion = 0;
-  if (ReadInt(loader, "KCLV", &requiredVersion) == Block::bad) {
+  if (LoadInt32Block(loader, "KCLV", &requiredVersion) == BlockRead::bad) {
     engineInterface->errorMessage("ProjectLoader::Load: Damaged version block in ", path);
     return refused;
   }
@@ -175,20 +156,20 @@ int ProjectLoader::Load(const char* path) {
   if (ReadFlag(loader, "KFKR")) engineInterface->extension->SetIfKeepRunningApplication(true);
 
   int32_t libraryCount = 0;
-  const Block libraries = ReadInt(loader, "KDDC", &libraryCount);
-  if (libraries == Block::absent) return loaded;
+  const BlockRead libraries = LoadInt32Block(loader, "KDDC", &libraryCount);
+  if (libraries == BlockRead::missing) return loaded;
   // Every entry takes at least one tag, so a larger count cannot be in the file.
   const int32_t entryLimit = loader.GetBufferSize() / tagLength;
-  if (libraries == Block::bad || libraryCount > entryLimit) {
+  if (libraries == BlockRead::bad || libraryCount > entryLimit) {
     engineInterface->errorMessage("ProjectLoader::Load: Damaged channel-library section in ", path);
     return refused;
   }
   if (int result = LoadChannelLibraries(loader, libraryCount); result != loaded) return result;
 
   int32_t supportCount = 0;
-  const Block support = ReadInt(loader, "KDGC", &supportCount);
-  if (support == Block::absent) return loaded;
-  if (support == Block::bad || supportCount > entryLimit) {
+  const BlockRead support = LoadInt32Block(loader, "KDGC", &supportCount);
+  if (support == BlockRead::missing) return loaded;
+  if (support == BlockRead::bad || supportCount > entryLimit) {
     engineInterface->errorMessage("ProjectLoader::Load: Damaged support-library section in ", path);
     return refused;
   }
@@ -203,15 +184,15 @@ int ProjectLoader::LoadChannelLibraries(ZylFileLoader& loader, int count) {
     GUID type = nullGuid;
     uint8_t version[12];
     uint8_t crcBytes[4];
-    if (CopyExact(loader, &type, sizeof type) != Block::read ||
-        CopyExact(loader, version, sizeof version) != Block::read ||
-        CopyExact(loader, crcBytes, sizeof crcBytes) != Block::read) {
+    if (CopyExact(loader, &type, sizeof type) != BlockRead::read ||
+        CopyExact(loader, version, sizeof version) != BlockRead::read ||
+        CopyExact(loader, crcBytes, sizeof crcBytes) != BlockRead::read) {
       engineInterface->errorMessage("ProjectLoader::Load: Damaged channel-library entry");
       return refused;
     }
-    const int32_t stored[3] = {FromLittleEndian(version), FromLittleEndian(version + 4),
-                               FromLittleEndian(version + 8)};
-    const int32_t storedCrc = FromLittleEndian(crcBytes);
+    const int32_t stored[3] = {Int32FromFile(version), Int32FromFile(version + 4),
+                               Int32FromFile(version + 8)};
+    const int32_t storedCrc = Int32FromFile(crcBytes);
     bool needsInstall = false;
 
     ChannelListItem* item = catalogue != nullptr ? catalogue->GetItem(type) : nullptr;
@@ -247,12 +228,12 @@ int ProjectLoader::LoadChannelLibraries(ZylFileLoader& loader, int count) {
 
     char name[nameSize] = {};
     CarriedLibrary carried;
-    const Block nameBlock = ReadText(loader, "KCAN", name, nameSize);
-    if (nameBlock == Block::bad || (nameBlock == Block::read && !IsBareFileName(name))) {
+    const BlockRead nameBlock = ReadText(loader, "KCAN", name, nameSize);
+    if (nameBlock == BlockRead::bad || (nameBlock == BlockRead::read && !IsBareFileName(name))) {
       engineInterface->errorMessage("ProjectLoader::Load: Refused library name: ", name);
       return needsUpdate;
     }
-    if (nameBlock == Block::read && ReadCarried(loader, "KCAS", "KCAF", &carried) == Block::bad) {
+    if (nameBlock == BlockRead::read && ReadCarried(loader, "KCAS", "KCAF", &carried) == BlockRead::bad) {
       engineInterface->errorMessage("ProjectLoader::Load: Damaged library data: ", name);
       return needsUpdate;
     }
@@ -274,9 +255,9 @@ int ProjectLoader::LoadSupportLibraries(ZylFileLoader& loader, int count) {
     if (ReadFlag(loader, "KDFF")) continue;
     char localName[nameSize] = {};
     int32_t storedCrc = 0;
-    const Block localBlock = ReadText(loader, "KDDF", localName, nameSize);
-    if (localBlock == Block::bad || (localBlock == Block::read && !IsBareFileName(localName)) ||
-        ReadInt(loader, "KCRC", &storedCrc) == Block::bad) {
+    const BlockRead localBlock = ReadText(loader, "KDDF", localName, nameSize);
+    if (localBlock == BlockRead::bad || (localBlock == BlockRead::read && !IsBareFileName(localName)) ||
+        LoadInt32Block(loader, "KCRC", &storedCrc) == BlockRead::bad) {
       engineInterface->errorMessage("ProjectLoader::Load: Refused support-library name: ",
                                     localName);
       return needsUpdate;
@@ -295,12 +276,12 @@ int ProjectLoader::LoadSupportLibraries(ZylFileLoader& loader, int count) {
 
     char name[nameSize] = {};
     CarriedLibrary carried;
-    const Block nameBlock = ReadText(loader, "KDLN", name, nameSize);
-    if (nameBlock == Block::bad || (nameBlock == Block::read && !IsBareFileName(name))) {
+    const BlockRead nameBlock = ReadText(loader, "KDLN", name, nameSize);
+    if (nameBlock == BlockRead::bad || (nameBlock == BlockRead::read && !IsBareFileName(name))) {
       engineInterface->errorMessage("ProjectLoader::Load: Refused support-library name: ", name);
       return needsUpdate;
     }
-    if (nameBlock == Block::read && ReadCarried(loader, "KDLS", "KDLF", &carried) == Block::bad) {
+    if (nameBlock == BlockRead::read && ReadCarried(loader, "KDLS", "KDLF", &carried) == BlockRead::bad) {
       engineInterface->errorMessage("ProjectLoader::Load: Damaged library data: ", name);
       return needsUpdate;
     }
@@ -332,7 +313,7 @@ bool TranslateLoader(EngineInterface* engine, ZylFileLoader& loader) {
   constexpr int maxRounds = 8;
   for (int round = 0; loader.CheckHeader("ZMTF", true); ++round) {
     GUID type = nullGuid;
-    if (round == maxRounds || CopyExact(loader, &type, sizeof type) != Block::read) {
+    if (round == maxRounds || CopyExact(loader, &type, sizeof type) != BlockRead::read) {
       engine->errorMessage("EngineInterfaceExt::TranslateFile: Damaged translation header");
       loader.SetBuffer(nullptr, 0, true);
       return false;

@@ -172,21 +172,6 @@ bool Hux_DX8_ObjectDataChannel::SetDataToStream(int stream) {
   return true;
 }
 
-void Hux_DX8_ObjectDataChannel::ResetTextureMatrices(bool resetStageFlags) {
-  if (!textureMatricesSet) return;
-  IDirect3DDevice8* device = graphicsDevice->GetDirect3dDevice();
-  D3DXMATRIX identity;
-  D3DXMatrixIdentity(&identity);
-  for (int s = 0; s < textureSetCount; ++s) {
-    device->SetTransform(static_cast<D3DTRANSFORMSTATETYPE>(D3DTS_TEXTURE0 + s), &identity);
-    if (resetStageFlags) {
-      graphicsDevice->SetTextureStageState(static_cast<DWORD>(s), D3DTSS_TEXTURETRANSFORMFLAGS,
-                                           D3DTTFF_COUNT2);
-    }
-  }
-  textureMatricesSet = false;
-}
-
 void Hux_DX8_ObjectDataChannel::StreamVertexData() {
   if (graphicsDevice == nullptr) return;
   IDirect3DDevice8* device = graphicsDevice->GetDirect3dDevice();

@@ -8,7 +8,7 @@
 #include "hux_dx8_texture_channel.h"
 #include "hux_float_channel.h"
 #include "hux_vector_channel.h"
-#include "staged_engine_fixture.h"
+#include "support/staged_engine.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ D3DMATERIAL8 Material(float alpha) {
   return m;
 }
 
-class SurfaceChannelTest : public StagedEngineFixture {
+class SurfaceChannelTest : public StagedEngineTest {
  protected:
   Hux_DX8_SurfaceChannel* MakeSurface() { return Make<Hux_DX8_SurfaceChannel>(surfaceChannelGuid); }
 
@@ -125,7 +125,7 @@ TEST_F(SurfaceChannelTest, ABlockOfTheWrongSizeFailsTheLoad) {
   for (const Case& c : cases) {
     Hux_DX8_SurfaceChannel* surface = MakeSurface();
     ASSERT_NE(surface, nullptr);
-    EXPECT_FALSE(LoadWithBlock(*surface, c.tag, c.size)) << c.tag << " " << c.size;
+    EXPECT_FALSE(LoadRecord(*surface, RecordWithBlock(*surface, c.tag, c.size))) << c.tag << " " << c.size;
     EXPECT_EQ(surface->GetSavedMaterial().Diffuse.r, 1.0f) << c.tag;
   }
 }

@@ -9,13 +9,13 @@
 #include "golden.h"
 #include "hux_dx8_texture_channel.h"
 #include "runtime/messages.h"
-#include "staged_engine_fixture.h"
+#include "support/staged_engine.h"
 
 namespace {
 
 using kelvane::test::Image;
 
-class TextureChannelTest : public StagedEngineFixture {
+class TextureChannelTest : public StagedEngineTest {
  protected:
   // A 3 x 2 image with distinct colours and alphas.
   std::string WriteImage() {

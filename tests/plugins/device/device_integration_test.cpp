@@ -8,8 +8,7 @@
 #include <string>
 
 #include "sdk/type_guids.h"
-#include "component_test_support.h"
-#include "graph/graph_test_support.h"
+#include "support/staged_engine.h"
 #include "graph/zyl_channel_group.h"
 #include "hux_dx8_d3d_device_use.h"
 #include "hux_dx8_direct_graphics_channel.h"
@@ -22,33 +21,9 @@
 
 namespace {
 
-// An engine started on an install directory of its own whose channels folder is the staged
-// one (the catalogue it writes stays out of the stage), with a private registry store.
-class StagedEngineTest : public testing::Test {
- protected:
-  StagedEngineTest() {
-    setenv("KELVANE_REGISTRY", (folder.path() / "registry").c_str(), 1);
-    std::filesystem::create_directory_symlink(KELVANE_STAGE_DIR "/channels",
-                                              folder.path() / "channels");
-    control.SetInstallDir(folder.engine().c_str());
-    control.SetKelvaneRegKey("Software\\Kelvane\\DeviceIntegration");
-  }
-  ~StagedEngineTest() override { unsetenv("KELVANE_REGISTRY"); }
+class DeviceIntegrationTest : public StagedEngineTest {};
 
-  void SetUp() override {
-    ASSERT_TRUE(control.InitEngine(nullptr, "device-integration", &window));
-    engine = control.GetEngineInterface();
-    ASSERT_NE(engine, nullptr);
-  }
-
-  TempFolder folder;
-  platform::HeadlessWindow window{96, 64};
-  MessageCapture capture;
-  EngineControl control;
-  EngineInterface* engine = nullptr;
-};
-
-TEST_F(StagedEngineTest, DeviceChannelFromItsType) {
+TEST_F(DeviceIntegrationTest, DeviceChannelFromItsType) {
   std::unique_ptr<Zyl_Channel> made(engine->InitChannelFromType(directGraphicsGuid, nullptr, true));
   auto* device = dynamic_cast<Hux_DX8_DirectGraphicsChannel*>(made.get());
   ASSERT_NE(device, nullptr);
@@ -57,7 +32,7 @@ TEST_F(StagedEngineTest, DeviceChannelFromItsType) {
   EXPECT_EQ(device->GetChildFromLinkPosition(0, 0), nullptr);  // "Textures" creates nothing
 }
 
-TEST_F(StagedEngineTest, TwoUsersShareTheOneUniqueDeviceChannel) {
+TEST_F(DeviceIntegrationTest, TwoUsersShareTheOneUniqueDeviceChannel) {
   Zyl_Channel* unique = engine->GetUniqueChannel(directGraphicsGuid, nullptr);
   auto* device = dynamic_cast<Hux_DX8_DirectGraphicsChannel*>(unique);
   ASSERT_NE(device, nullptr);
@@ -81,7 +56,7 @@ TEST_F(StagedEngineTest, TwoUsersShareTheOneUniqueDeviceChannel) {
   EXPECT_EQ(device->GetChildFromLinkPosition(0, 1), second);
 }
 
-TEST_F(StagedEngineTest, ValueConstantsSurviveSaveAndLoad) {
+TEST_F(DeviceIntegrationTest, ValueConstantsSurviveSaveAndLoad) {
   Zyl_ChannelGroup* group = engine->CreateNewGroup("Values", false, 0);
   ASSERT_NE(group, nullptr);
   auto make = [&](const GUID& type) { return engine->InitChannelFromType(type, group, true); };

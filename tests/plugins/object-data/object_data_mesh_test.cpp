@@ -114,7 +114,7 @@ TEST_F(ObjectDataMeshTest, DrawsByPolygonType) {
   };
   for (const DrawCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Hux_DX8_ObjectDataChannel& object = Make();
+    Hux_DX8_ObjectDataChannel& object = MakeObject();
     Triangle(object, c.indices, c.polygonType);
     Frame frame = Draw(object);
     ASSERT_FALSE(frame.pixels.empty());
@@ -130,7 +130,7 @@ TEST_F(ObjectDataMeshTest, DrawsByPolygonType) {
 }
 
 TEST_F(ObjectDataMeshTest, IndexEqualToVertexCountIsInvalid) {
-  Hux_DX8_ObjectDataChannel& object = Make();
+  Hux_DX8_ObjectDataChannel& object = MakeObject();
   Triangle(object, {0, 1, 3}, D3DPT_TRIANGLELIST);
   EXPECT_FALSE(object.CreateVertexBuffer());
   EXPECT_TRUE(Reported("Hux_DX8_ObjectDataChannel::CreateVertexBuffer Invalid index data"));
@@ -150,7 +150,7 @@ TEST_F(ObjectDataMeshTest, CullsOnlyMeshesOfFourVerticesOrMore) {
   IdentityView();
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.vertices << " vertices at x " << c.x);
-    Hux_DX8_ObjectDataChannel& object = Make();
+    Hux_DX8_ObjectDataChannel& object = MakeObject();
     object.SetVertexCount(c.vertices);
     for (int i = 0; i < c.vertices; ++i) {
       object.SetVertexPosition(D3DXVECTOR3(c.x + 0.1f * i, 0.1f * (i % 2), 0.5f), i);
@@ -160,7 +160,7 @@ TEST_F(ObjectDataMeshTest, CullsOnlyMeshesOfFourVerticesOrMore) {
 }
 
 TEST_F(ObjectDataMeshTest, TransformedBoxFollowsTheMatrixAndTheMesh) {
-  Hux_DX8_ObjectDataChannel& object = Make();
+  Hux_DX8_ObjectDataChannel& object = MakeObject();
   object.SetVertexCount(2);
   object.SetVertexPosition(D3DXVECTOR3(-1, -2, -3), 0);
   object.SetVertexPosition(D3DXVECTOR3(1, 2, 3), 1);
@@ -177,7 +177,7 @@ TEST_F(ObjectDataMeshTest, TransformedBoxFollowsTheMatrixAndTheMesh) {
 }
 
 TEST_F(ObjectDataMeshTest, SetVertexCountDiscardsEvenTheSameCount) {
-  Hux_DX8_ObjectDataChannel& object = Make();
+  Hux_DX8_ObjectDataChannel& object = MakeObject();
   object.SetVertexCount(4);
   object.SetVertexPosition(D3DXVECTOR3(1, 2, 3), 0);
   object.SetVertexNormal(D3DXVECTOR3(0, 1, 0), 0);
@@ -195,7 +195,7 @@ TEST_F(ObjectDataMeshTest, SetVertexCountDiscardsEvenTheSameCount) {
 }
 
 TEST_F(ObjectDataMeshTest, IndexAccessOutOfRange) {
-  Hux_DX8_ObjectDataChannel& object = Make();
+  Hux_DX8_ObjectDataChannel& object = MakeObject();
   EXPECT_TRUE(object.SetIndex(7, 0));  // no indices: nothing stored
   object.SetIndexCount(3);
   EXPECT_EQ(object.GetIndexes(1), 0);  // count set, nothing stored
@@ -209,7 +209,7 @@ TEST_F(ObjectDataMeshTest, IndexAccessOutOfRange) {
 }
 
 TEST_F(ObjectDataMeshTest, MissingLowerTextureSetsAreZeroFilled) {
-  Hux_DX8_ObjectDataChannel& object = Make();
+  Hux_DX8_ObjectDataChannel& object = MakeObject();
   Triangle(object, {0, 1, 2}, D3DPT_TRIANGLELIST);
   for (int i = 0; i < 3; ++i) object.SetVertexTUCoord(2, D3DXVECTOR2(0.25f, 0.75f), i);
   ASSERT_TRUE(object.CreateVertexBuffer());
@@ -222,7 +222,7 @@ TEST_F(ObjectDataMeshTest, MissingLowerTextureSetsAreZeroFilled) {
 }
 
 TEST_F(ObjectDataMeshTest, DeviceResetReleasesBuffersAndTheNextDrawRebuildsThem) {
-  Hux_DX8_ObjectDataChannel& object = Make();
+  Hux_DX8_ObjectDataChannel& object = MakeObject();
   Triangle(object, {0, 1, 2}, D3DPT_TRIANGLELIST);
   ASSERT_TRUE(object.CreateVertexBuffer());
   ASSERT_TRUE(device->ResetDevice());
@@ -247,7 +247,7 @@ D3DXMATRIX TextureTransform(IDirect3DDevice8* d, int set) {
 
 TEST_F(ObjectDataMeshTest, TextureMatricesByTransformModeAndResetAfterDrawing) {
   IDirect3DDevice8* d = device->GetDirect3dDevice();
-  Hux_DX8_ObjectDataChannel& object = Make();
+  Hux_DX8_ObjectDataChannel& object = MakeObject();
   Triangle(object, {0, 1, 2}, D3DPT_TRIANGLELIST);
   auto* matrix = dynamic_cast<Hux_MatrixChannel*>(
       engine->InitChannelFromType(matrixValueGuid, group, true));

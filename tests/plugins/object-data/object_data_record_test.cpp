@@ -13,8 +13,8 @@ class ObjectDataRecordTest : public ObjectDataTest {
  protected:
   // The common channel record that precedes the object data blocks.
   std::vector<char> CommonRecord() {
-    Hux_DX8_ObjectDataChannel& empty = Make();
-    std::vector<char> bytes = Save(empty);
+    Hux_DX8_ObjectDataChannel& empty = MakeObject();
+    std::vector<char> bytes = SaveRecord(empty);
     bytes.resize(FindTag(bytes, "VRCO"));
     return bytes;
   }
@@ -33,7 +33,7 @@ class ObjectDataRecordTest : public ObjectDataTest {
 };
 
 TEST_F(ObjectDataRecordTest, FullMeshRoundTrips) {
-  Hux_DX8_ObjectDataChannel& object = Make();
+  Hux_DX8_ObjectDataChannel& object = MakeObject();
   object.SetVertexCount(3);
   for (int i = 0; i < 3; ++i) {
     object.SetVertexPosition(D3DXVECTOR3(1.0f * i, -2.0f, 0.5f), i);
@@ -50,8 +50,8 @@ TEST_F(ObjectDataRecordTest, FullMeshRoundTrips) {
   VertTUVOffset offset{0.5f, 0.25f, 0.5f, 0.25f, 2.0f, 3.0f};
   object.SetTUVOffSet(2, offset);  // mapping 7: scales the stored pairs once
 
-  Hux_DX8_ObjectDataChannel& copy = Make();
-  ASSERT_TRUE(Load(copy, Save(object)));
+  Hux_DX8_ObjectDataChannel& copy = MakeObject();
+  ASSERT_TRUE(LoadRecord(copy, SaveRecord(object)));
   EXPECT_EQ(copy.GetVertexCount(), 3);
   EXPECT_EQ(copy.GetFVFlags(), object.GetFVFlags());
   // Flags 0x300 give the lower sets zero-filled arrays, as the drawn vertex format does.
@@ -74,15 +74,15 @@ TEST_F(ObjectDataRecordTest, FullMeshRoundTrips) {
 }
 
 TEST_F(ObjectDataRecordTest, EmptyRecordKeepsItsIndexData) {
-  Hux_DX8_ObjectDataChannel& object = Make();
+  Hux_DX8_ObjectDataChannel& object = MakeObject();
   object.SetIndexCount(2);
   object.SetIndex(5, 0);
-  std::vector<char> bytes = Save(object);
+  std::vector<char> bytes = SaveRecord(object);
   ASSERT_NE(FindTag(bytes, "PODA"), std::string::npos);
   EXPECT_EQ(FindTag(bytes, "VPPI"), std::string::npos);
 
-  Hux_DX8_ObjectDataChannel& copy = Make();
-  ASSERT_TRUE(Load(copy, bytes));
+  Hux_DX8_ObjectDataChannel& copy = MakeObject();
+  ASSERT_TRUE(LoadRecord(copy, bytes));
   EXPECT_EQ(copy.GetVertexCount(), 0);
   EXPECT_EQ(copy.GetFVFlags(), 0u);
   EXPECT_EQ(copy.GetIndexCount(), 2);
@@ -90,10 +90,10 @@ TEST_F(ObjectDataRecordTest, EmptyRecordKeepsItsIndexData) {
 }
 
 TEST_F(ObjectDataRecordTest, IndexCountWithoutStoredIndicesReloads) {
-  Hux_DX8_ObjectDataChannel& object = Make();
+  Hux_DX8_ObjectDataChannel& object = MakeObject();
   object.SetIndexCount(4);
-  Hux_DX8_ObjectDataChannel& copy = Make();
-  ASSERT_TRUE(Load(copy, Save(object)));
+  Hux_DX8_ObjectDataChannel& copy = MakeObject();
+  ASSERT_TRUE(LoadRecord(copy, SaveRecord(object)));
   EXPECT_EQ(copy.GetIndexCount(), 4);
   EXPECT_EQ(copy.GetIndexes(3), 0);
 }
@@ -111,8 +111,8 @@ TEST_F(ObjectDataRecordTest, OlderBlockNamesWithFlags0x300) {
   IndexBlocks(record, {0, 1});
   record.Value("POTM", mappings);
 
-  Hux_DX8_ObjectDataChannel& object = Make();
-  ASSERT_TRUE(Load(object, record.bytes));
+  Hux_DX8_ObjectDataChannel& object = MakeObject();
+  ASSERT_TRUE(LoadRecord(object, record.bytes));
   EXPECT_EQ(object.GetVertexPosition(1).y, 5.0f);
   // The first pair goes to set 0, the second again to set 0, the third to set 1.
   EXPECT_EQ(object.GetVertexTUV(0, 0).x, 2.0f);
@@ -127,8 +127,8 @@ TEST_F(ObjectDataRecordTest, OlderBlockNamesWithFlags0x300) {
 TEST_F(ObjectDataRecordTest, MissingVertexCountGivesAnEmptyChannel) {
   RecordBuilder record(CommonRecord());
   IndexBlocks(record, {0});
-  Hux_DX8_ObjectDataChannel& object = Make();
-  EXPECT_TRUE(Load(object, record.bytes));
+  Hux_DX8_ObjectDataChannel& object = MakeObject();
+  EXPECT_TRUE(LoadRecord(object, record.bytes));
   EXPECT_TRUE(Reported("Couldn't find VRCO header"));
   EXPECT_EQ(object.GetIndexCount(), 0);
 }
@@ -164,25 +164,25 @@ TEST_F(ObjectDataRecordTest, DamagedRecordsFailCleanly) {
       record.Value("POCO", c.indexCount).Array("PODA", c.indices);
       record.Value("POTY", int32_t{D3DPT_TRIANGLELIST});
     }
-    Hux_DX8_ObjectDataChannel& object = Make();
-    EXPECT_FALSE(Load(object, record.bytes));
+    Hux_DX8_ObjectDataChannel& object = MakeObject();
+    EXPECT_FALSE(LoadRecord(object, record.bytes));
     EXPECT_TRUE(Reported(c.message));
   }
 }
 
 TEST_F(ObjectDataRecordTest, TruncatedRecordsFailAtEveryCut) {
-  Hux_DX8_ObjectDataChannel& object = Make();
+  Hux_DX8_ObjectDataChannel& object = MakeObject();
   object.SetVertexCount(2);
   object.SetVertexPosition(D3DXVECTOR3(1, 2, 3), 1);
   object.SetVertexTUCoord(0, D3DXVECTOR2(1, 1), 0);
   object.SetIndexCount(2);
   object.SetIndex(1, 1);
-  std::vector<char> bytes = Save(object);
+  std::vector<char> bytes = SaveRecord(object);
   const size_t start = FindTag(bytes, "VRFL");
   for (size_t cut = start; cut < FindTag(bytes, "PONM"); ++cut) {
     std::vector<char> damaged(bytes.begin(), bytes.begin() + static_cast<long>(cut));
-    Hux_DX8_ObjectDataChannel& copy = Make();
-    EXPECT_FALSE(Load(copy, damaged)) << "cut at " << cut;
+    Hux_DX8_ObjectDataChannel& copy = MakeObject();
+    EXPECT_FALSE(LoadRecord(copy, damaged)) << "cut at " << cut;
   }
 }
 

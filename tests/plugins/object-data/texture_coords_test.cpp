@@ -11,7 +11,7 @@ class TextureCoordsTest : public ObjectDataTest {
   // The eight corners in bit order (x, then y, then z), every normal `normal`, set 0
   // allocated.
   Hux_DX8_ObjectDataChannel& Box(D3DXVECTOR3 normal) {
-    Hux_DX8_ObjectDataChannel& object = Make();
+    Hux_DX8_ObjectDataChannel& object = MakeObject();
     object.SetVertexCount(8);
     for (int i = 0; i < 8; ++i) {
       object.SetVertexPosition(Corner(i), i);
@@ -117,7 +117,7 @@ TEST_F(TextureCoordsTest, NormalizeRescalesToUnitRange) {
 
 TEST_F(TextureCoordsTest, FlatMeshGetsFiniteCoordinates) {
   // A square in the plane z = 0: every generator divides by its extents.
-  Hux_DX8_ObjectDataChannel& object = Make();
+  Hux_DX8_ObjectDataChannel& object = MakeObject();
   object.SetVertexCount(4);
   for (int i = 0; i < 4; ++i) {
     object.SetVertexPosition(D3DXVECTOR3((i & 1) ? 1.0f : 0.0f, (i & 2) ? 1.0f : 0.0f, 0.0f), i);
@@ -138,7 +138,7 @@ TEST_F(TextureCoordsTest, FlatMeshGetsFiniteCoordinates) {
 }
 
 TEST_F(TextureCoordsTest, WholeMeshCubicNeedsThreeVertices) {
-  Hux_DX8_ObjectDataChannel& object = Make();
+  Hux_DX8_ObjectDataChannel& object = MakeObject();
   object.SetVertexCount(2);
   for (int i = 0; i < 2; ++i) {
     object.SetVertexPosition(D3DXVECTOR3(1.0f * i, 2.0f * i, 3.0f * i), i);

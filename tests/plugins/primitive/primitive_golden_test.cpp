@@ -10,7 +10,7 @@
 #include "hux_dx8_primitive.h"
 #include "hux_dx8_surface_channel.h"
 #include "hux_vector_channel.h"
-#include "staged_engine_fixture.h"
+#include "support/staged_engine.h"
 
 namespace {
 
@@ -55,9 +55,9 @@ int Level(float value, bool transparent) {
   return static_cast<int>(transparent ? 0.5f * level + 0.5f * backgroundLevel + 0.5f : level + 0.5f);
 }
 
-class PrimitiveGoldenTest : public StagedEngineFixture {
+class PrimitiveGoldenTest : public StagedEngineTest {
  protected:
-  PrimitiveGoldenTest() : StagedEngineFixture(width, height) {}
+  PrimitiveGoldenTest() : StagedEngineTest(width, height) {}
 
   Hux_DX8_SurfaceChannel* MakeSurface(const Shape& shape, bool transparent) {
     auto* surface = Make<Hux_DX8_SurfaceChannel>(surfaceChannelGuid);

@@ -5,11 +5,11 @@
 #include "hux_dx8_primitive.h"
 #include "hux_float_channel.h"
 #include "hux_vector_channel.h"
-#include "staged_engine_fixture.h"
+#include "support/staged_engine.h"
 
 namespace {
 
-class PrimitiveTest : public StagedEngineFixture {
+class PrimitiveTest : public StagedEngineTest {
  protected:
   Hux_DX8_Primitive* MakePrimitive(int type) {
     auto* primitive = Make<Hux_DX8_Primitive>(primitiveGuid);
@@ -255,13 +255,13 @@ TEST_F(PrimitiveTest, ABlockOfTheWrongSizeFailsTheLoad) {
   for (const Case& c : cases) {
     Hux_DX8_Primitive* primitive = MakePrimitive(primitiveSphere);
     ASSERT_NE(primitive, nullptr);
-    EXPECT_FALSE(LoadWithBlock(*primitive, c.tag, c.size)) << c.tag << " " << c.size;
+    EXPECT_FALSE(LoadRecord(*primitive, RecordWithBlock(*primitive, c.tag, c.size))) << c.tag << " " << c.size;
     EXPECT_EQ(primitive->GetPrimitiveType(), primitiveSphere) << c.tag;
   }
   // Right-sized blocks load, and the mesh is built from them.
   Hux_DX8_Primitive* primitive = MakePrimitive(primitiveSphere);
   ASSERT_NE(primitive, nullptr);
-  EXPECT_TRUE(LoadWithBlock(*primitive, "PRST", 4));  // type 0: a box
+  EXPECT_TRUE(LoadRecord(*primitive, RecordWithBlock(*primitive, "PRST", 4)));  // type 0: a box
   EXPECT_EQ(primitive->GetPrimitiveType(), primitiveBox);
   EXPECT_EQ(primitive->GetVertexCount(), 24);
 }
