@@ -180,6 +180,20 @@ TEST_F(TextOutputTest, ResetAndFontChangesRebuildAtTheNextDraw) {
   EXPECT_EQ(text->GetTextureFont()->TextureWidth(), 512u);
 }
 
+TEST_F(TextOutputTest, WithoutDeviceNoFontIsBuiltAndNothingIsDrawn) {
+  // As when the device channel goes away: it drops its device users and tells them.
+  for (int i = device->GetChildCount() - 1; i >= 0; --i) {
+    if (device->GetChild(i) == text) device->RemoveChild(i);
+  }
+  text->InvalidateDirectGraphics();
+  text->DrawTextA(0, 0, const_cast<char*>("a"));
+  text->StartFontDraw();
+  text->DrawQuickText(0, 0, const_cast<char*>("a"), 0);
+  text->EndFontDraw();
+  text->DrawScaledText(0, 0, 0xFFFFFFFF, const_cast<char*>("a"), 1);
+  EXPECT_EQ(text->GetTextureFont(), nullptr);
+}
+
 TEST_F(TextOutputTest, LongFaceNamesAreCut) {
   const std::string longName(400, 'F');
   text->SetFontName(const_cast<char*>(longName.c_str()));
