@@ -6,7 +6,7 @@
 
 #include "hux_dx8_camera_channel.h"
 #include "hux_projection_settings_channel.h"
-#include "scene_fixture.h"
+#include "support/scene_fixture.h"
 
 namespace {
 
@@ -227,8 +227,8 @@ TEST_F(CameraTest, RecordKeepsTheOwnValues) {
   // A block of the wrong size fails the load and keeps the values; a missing one keeps them.
   auto* damaged = dynamic_cast<Hux_DX8_CameraChannel*>(engine->InitChannelFromType(cameraGuid, group, false));
   ASSERT_NE(damaged, nullptr);
-  EXPECT_FALSE(LoadWithBlock(*damaged, "CASE", 36));
-  EXPECT_TRUE(LoadWithBlock(*damaged, "OTHR", 4));
+  EXPECT_FALSE(LoadRecord(*damaged, RecordWithBlock(*damaged, "CASE", 36)));
+  EXPECT_TRUE(LoadRecord(*damaged, RecordWithBlock(*damaged, "OTHR", 4)));
   damaged->UpdateCameraInfo();
   EXPECT_EQ(damaged->GetFogEnd(), 20.0f);
 }
@@ -251,7 +251,7 @@ TEST_F(ProjectionSettingsTest, RecordRoundTripAndChildren) {
   EXPECT_EQ(copy->GetZoom(), 0.5f);
   ASSERT_GE(copy->SetChild(Float(9.0f), 0, projectionLinkFarPlane), 0);
   EXPECT_EQ(copy->GetFarPlane(), 9.0f);
-  EXPECT_FALSE(LoadWithBlock(*copy, "PRSE", 8));
+  EXPECT_FALSE(LoadRecord(*copy, RecordWithBlock(*copy, "PRSE", 8)));
 }
 
 }  // namespace

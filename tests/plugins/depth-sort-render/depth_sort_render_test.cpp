@@ -10,7 +10,7 @@
 #include "hux_dx8_light_instance_channel.h"
 #include "hux_dx8_object_channel.h"
 #include "runtime/engine_interface_ext.h"
-#include "scene_fixture.h"
+#include "support/scene_fixture.h"
 #include "sdk/plugin_exports.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "hux_dx8_light_instance_channel.h"
 #include "hux_dx8_light_manager.h"
 #include "runtime/engine_interface_ext.h"
-#include "scene_fixture.h"
+#include "support/scene_fixture.h"
 
 namespace {
 

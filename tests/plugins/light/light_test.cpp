@@ -5,7 +5,7 @@
 #include "hux_dx8_light_instance_channel.h"
 #include "hux_dx8_light_manager.h"
 #include "runtime/engine_interface_ext.h"
-#include "scene_fixture.h"
+#include "support/scene_fixture.h"
 
 namespace {
 
@@ -177,7 +177,7 @@ TEST_F(LightTest, RecordRoundTripAndDamagedBlocks) {
   for (const Damaged& d : {Damaged{"LIVI", 28, false}, Damaged{"LIVE", 36, false}, Damaged{"LIVX", 32, true}}) {
     Hux_DX8_LightInstanceChannel* target = MakeLight(false);
     ASSERT_NE(target, nullptr);
-    EXPECT_EQ(LoadWithBlock(*target, d.tag, d.size), d.loads) << d.tag;
+    EXPECT_EQ(LoadRecord(*target, RecordWithBlock(*target, d.tag, d.size)), d.loads) << d.tag;
     EXPECT_EQ(target->GetChannelValue(lightLinkRange), 10000.0f) << d.tag;
   }
 }

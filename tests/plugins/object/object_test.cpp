@@ -6,7 +6,7 @@
 #include "hux_dx8_primitive.h"
 #include "hux_dx8_surface_channel.h"
 #include "runtime/engine_interface_ext.h"
-#include "scene_fixture.h"
+#include "support/scene_fixture.h"
 
 namespace {
 
@@ -72,10 +72,10 @@ TEST_F(ObjectTest, MovementIsTrackedOncePerFrame) {
   // Drawing without surfaces still tracks, draws nothing and reports nothing.
   place->SetMatrix(Translation(5, 3, 10));
   NextFrame();
-  const size_t before = messages->messages.size();
+  const size_t before = capture->messages.size();
   object->CallChannel();
   EXPECT_EQ(object->GetDeltaMovement(), D3DXVECTOR3(0, 0, 6));
-  EXPECT_EQ(messages->messages.size(), before);
+  EXPECT_EQ(capture->messages.size(), before);
   EXPECT_TRUE(MatricesNear(Transform(D3DTS_WORLD), Translation(5, 3, 10)));
 }
 
@@ -151,7 +151,7 @@ TEST_F(ObjectTest, RecordRoundTripAndDamagedBlocks) {
   for (const Damaged& d : {Damaged{"OBUC", 4}, Damaged{"OBMI", 8}, Damaged{"OBMA", 16}}) {
     Hux_DX8_ObjectChannel* target = MakeObject();
     ASSERT_NE(target, nullptr);
-    EXPECT_FALSE(LoadWithBlock(*target, d.tag, d.size)) << d.tag;
+    EXPECT_FALSE(LoadRecord(*target, RecordWithBlock(*target, d.tag, d.size))) << d.tag;
   }
 }
 

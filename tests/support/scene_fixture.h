@@ -1,39 +1,17 @@
 // The staged engine for the scene channels (camera, light, 3D object, depth sort render):
-// a message capture that sees what the channels report, records saved and loaded in memory,
-// value channels made in one line, and the device's current states.
+// value channels made in one line and the device's current states.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <vector>
+#include <cmath>
 
 #include "hux_float_channel.h"
 #include "hux_matrix_channel.h"
 #include "hux_vector_channel.h"
-#include "staged_engine_fixture.h"
+#include "support/staged_engine.h"
 
-class SceneFixture : public StagedEngineFixture {
+class SceneFixture : public StagedEngineTest {
  protected:
-  explicit SceneFixture(int width = 96, int height = 64) : StagedEngineFixture(width, height) {}
-
-  void SetUp() override {
-    StagedEngineFixture::SetUp();
-    // InitEngine installed the error log as the sink; the capture goes in front of it.
-    messages.emplace();
-  }
-  void TearDown() override { messages.reset(); }
-
-  bool Reported(const std::string& text) const {
-    for (const auto& [type, message] : messages->messages) {
-      if (message == text) return true;
-    }
-    return false;
-  }
-  int CountReported(const std::string& text) const {
-    int count = 0;
-    for (const auto& [type, message] : messages->messages) count += message == text ? 1 : 0;
-    return count;
-  }
+  explicit SceneFixture(int width = 96, int height = 64) : StagedEngineTest(width, height) {}
 
   Hux_FloatChannel* Float(float value) {
     auto* f = Make<Hux_FloatChannel>(floatValueGuid);
@@ -51,18 +29,6 @@ class SceneFixture : public StagedEngineFixture {
     return c;
   }
 
-  std::vector<char> SaveRecord(Zyl_Channel& channel) {
-    ZylFileSaver saver(engine);
-    saver.OpenMemory();
-    if (!channel.SaveChannel(saver)) return {};
-    return std::vector<char>(saver.GetBuffer(), saver.GetBuffer() + saver.GetBufferSize());
-  }
-  bool LoadRecord(Zyl_Channel& channel, std::vector<char> bytes) {
-    ZylFileLoader loader(engine);
-    loader.SetBuffer(bytes.data(), static_cast<int>(bytes.size()), true);
-    return channel.LoadChannel(loader, group);
-  }
-
   DWORD RenderState(D3DRENDERSTATETYPE state) {
     DWORD value = 0;
     device->GetDirect3dDevice()->GetRenderState(state, &value);
@@ -74,7 +40,6 @@ class SceneFixture : public StagedEngineFixture {
     return m;
   }
 
-  std::optional<MessageCapture> messages;
 };
 
 // Element-wise comparison of two matrices within `tolerance`.
