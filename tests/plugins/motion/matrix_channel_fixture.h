@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,13 @@
 
 class MatrixChannelFixture : public StagedEngineFixture {
  protected:
+  void SetUp() override {
+    StagedEngineFixture::SetUp();
+    // After InitEngine, which makes the error log the process-wide sink.
+    messages.emplace();
+  }
+  void TearDown() override { messages.reset(); }
+
   Hux_VectorChannel* Vector(float x, float y, float z) {
     auto* v = Make<Hux_VectorChannel>(vectorValueGuid);
     if (v != nullptr) v->SetVector(D3DXVECTOR3(x, y, z));
@@ -52,6 +60,17 @@ class MatrixChannelFixture : public StagedEngineFixture {
     EXPECT_TRUE(channel.Zyl_Channel::SaveChannel(saver));
     return std::string(saver.GetBuffer(), static_cast<size_t>(saver.GetBufferSize()));
   }
+
+  // True when a message containing `text` was shown.
+  bool Reported(const std::string& text) const {
+    if (!messages) return false;
+    for (const auto& message : messages->messages) {
+      if (message.second.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  std::optional<MessageCapture> messages;
 
   static D3DXMATRIX Identity() {
     D3DXMATRIX m;
