@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "hux_blend_scale.h"
-#include "matrix_channel_fixture.h"
+#include "support/matrix_channel_fixture.h"
 #include "sdk/value_child.h"
 
 namespace {
@@ -32,7 +32,7 @@ TEST_F(BlendScaleTest, RecordRoundTripAndDamage) {
   auto* plain = Make<Hux_BlendScale>(blendScaleGuid);
   EXPECT_TRUE(LoadBytes(*plain, PlainRecord(*plain)));
   EXPECT_EQ(plain->GetFloat(), 1.0f);
-  EXPECT_FALSE(LoadWithBlock(*plain, "BSVA", 2));
+  EXPECT_FALSE(LoadRecord(*plain, RecordWithBlock(*plain, "BSVA", 2)));
   EXPECT_EQ(plain->GetFloat(), 1.0f);
 }
 

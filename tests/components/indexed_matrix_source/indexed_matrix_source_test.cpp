@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "hux_indexed_matrix_source.h"
-#include "matrix_channel_fixture.h"
+#include "support/matrix_channel_fixture.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 
 #include "hux_timer_channel.h"
 #include "platform/time.h"
-#include "staged_engine_fixture.h"
+#include "support/staged_engine.h"
 
 namespace {
 
-class TimerTest : public StagedEngineFixture {
+class TimerTest : public StagedEngineTest {
  protected:
   void SetUp() override {
-    StagedEngineFixture::SetUp();
+    StagedEngineTest::SetUp();
     platform::useFixedStepClock(25);  // 40 ms a step
   }
   void TearDown() override { platform::useFixedStepClock(0); }

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "hux_update_gate.h"
-#include "matrix_channel_fixture.h"
+#include "support/matrix_channel_fixture.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ TEST_F(UpdateGateTest, RecordRoundTripAndDamage) {
   auto* plain = Make<Hux_UpdateGate>(updateGateGuid);
   EXPECT_TRUE(LoadBytes(*plain, PlainRecord(*plain)));
   EXPECT_TRUE(plain->GetIfUpdate());
-  EXPECT_FALSE(LoadWithBlock(*plain, "UGOP", 4));
+  EXPECT_FALSE(LoadRecord(*plain, RecordWithBlock(*plain, "UGOP", 4)));
   EXPECT_TRUE(plain->GetIfUpdate());
 }
 

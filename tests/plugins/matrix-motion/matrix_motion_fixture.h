@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "hux_dx8_matrix_motion.h"
-#include "matrix_channel_fixture.h"
+#include "support/matrix_channel_fixture.h"
 
 class MatrixMotionFixture : public MatrixChannelFixture {
  protected:

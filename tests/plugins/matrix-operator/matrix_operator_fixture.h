@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "hux_matrix_operator.h"
-#include "matrix_channel_fixture.h"
+#include "support/matrix_channel_fixture.h"
 
 class MatrixOperatorFixture : public MatrixChannelFixture {
  protected:

@@ -239,7 +239,7 @@ TEST_F(MatrixOperatorTest, DamagedRecords) {
   };
   for (const Case c : {Case{"short", 2}, Case{"long", 8}, Case{"empty", 0}}) {
     Hux_MatrixOperator* target = Operator(Op::opInverse);
-    EXPECT_FALSE(LoadWithBlock(*target, "MAOT", c.size)) << c.name;
+    EXPECT_FALSE(LoadRecord(*target, RecordWithBlock(*target, "MAOT", c.size))) << c.name;
     EXPECT_EQ(target->GetOperationType(), Op::opInverse) << c.name;
   }
   EXPECT_TRUE(Reported("MAOT"));

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "hux_dx8_motion_channel.h"
-#include "matrix_channel_fixture.h"
+#include "support/matrix_channel_fixture.h"
 
 namespace {
 

@@ -5,53 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "hux_float_channel.h"
-#include "hux_matrix_channel.h"
-#include "hux_vector_channel.h"
-#include "staged_engine_fixture.h"
+#include "support/scene_fixture.h"
 
-class MatrixChannelFixture : public StagedEngineFixture {
+class MatrixChannelFixture : public SceneFixture {
  protected:
-  void SetUp() override {
-    StagedEngineFixture::SetUp();
-    // After InitEngine, which makes the error log the process-wide sink.
-    messages.emplace();
-  }
-  void TearDown() override { messages.reset(); }
-
-  Hux_VectorChannel* Vector(float x, float y, float z) {
-    auto* v = Make<Hux_VectorChannel>(vectorValueGuid);
-    if (v != nullptr) v->SetVector(D3DXVECTOR3(x, y, z));
-    return v;
-  }
-  Hux_FloatChannel* Float(float value) {
-    auto* f = Make<Hux_FloatChannel>(floatValueGuid);
-    if (f != nullptr) f->SetFloat(value);
-    return f;
-  }
-  Hux_MatrixChannel* Matrix(const D3DXMATRIX& m) {
-    auto* c = Make<Hux_MatrixChannel>(matrixValueGuid);
-    if (c != nullptr) c->SetMatrix(m);
-    return c;
-  }
-
-  // The next evaluation pass: every channel computes afresh.
-  void NextFrame() { engine->extension->IncreaseTreeCount(); }
-
+  // Records as byte strings, which the record tables of these tests compare and splice.
   std::string SaveBytes(Zyl_Channel& channel) {
-    ZylFileSaver saver(engine);
-    saver.OpenMemory();
-    EXPECT_TRUE(channel.SaveChannel(saver));
-    return std::string(saver.GetBuffer(), static_cast<size_t>(saver.GetBufferSize()));
+    const std::vector<char> bytes = SaveRecord(channel);
+    return std::string(bytes.begin(), bytes.end());
   }
-  bool LoadBytes(Zyl_Channel& channel, std::string bytes) {
-    ZylFileLoader loader(engine);
-    loader.SetBuffer(bytes.data(), static_cast<int>(bytes.size()), true);
-    return channel.LoadChannel(loader, group);
+  bool LoadBytes(Zyl_Channel& channel, const std::string& bytes) {
+    return LoadRecord(channel, std::vector<char>(bytes.begin(), bytes.end()));
   }
   // The plain channel record of `channel`, as every record of these channels begins.
   std::string PlainRecord(Zyl_Channel& channel) {
@@ -60,17 +27,6 @@ class MatrixChannelFixture : public StagedEngineFixture {
     EXPECT_TRUE(channel.Zyl_Channel::SaveChannel(saver));
     return std::string(saver.GetBuffer(), static_cast<size_t>(saver.GetBufferSize()));
   }
-
-  // True when a message containing `text` was shown.
-  bool Reported(const std::string& text) const {
-    if (!messages) return false;
-    for (const auto& message : messages->messages) {
-      if (message.second.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
-
-  std::optional<MessageCapture> messages;
 
   static D3DXMATRIX Identity() {
     D3DXMATRIX m;
