@@ -1,7 +1,6 @@
 // The matrix motion's saved record: the key count, one untagged 68-byte block per key,
 // and the two flags.
 #include <algorithm>
-#include <bit>
 #include <vector>
 
 #include "hux_dx8_matrix_motion.h"
@@ -13,9 +12,8 @@ namespace {
 constexpr const char* countTag = "MMKC";
 constexpr const char* interpolateTag = "MMIK";
 constexpr const char* invertTag = "MMIQ";
-constexpr unsigned long keySize = sizeof(SMatrixKey2);
-// Keys are 32-bit fields written as they lie in memory: little-endian hosts only.
-static_assert(std::endian::native == std::endian::little);
+// Keys are records of 32-bit fields.
+static_assert(sizeof(SMatrixKey2) == 68);
 
 }  // namespace
 
@@ -23,7 +21,7 @@ bool Hux_DX8_MatrixMotion::SaveChannel(ZylFileSaver& saver) {
   if (!Zyl_Channel::SaveChannel(saver)) return false;
   if (!SaveValue(saver, countTag, keyCount)) return false;
   for (uint32_t k = 0; k < keyCount; ++k) {
-    if (saver.SaveBlockSize(keySize) == 0 || saver.SaveDataToFile(&keys[k], keySize) == 0) return false;
+    if (!SaveUntaggedValue(saver, keys[k])) return false;
   }
   return SaveFlag(saver, interpolateTag, interpolate) && SaveFlag(saver, invertTag, invertRotation);
 }
@@ -39,9 +37,9 @@ bool Hux_DX8_MatrixMotion::LoadChannel(ZylFileLoader& loader, Zyl_ChannelGroup* 
     loaded.reserve(std::min<uint32_t>(count, 4096));
     for (uint32_t k = 0; k < count; ++k) {
       SMatrixKey2 key;
-      if (loader.GetSizeDataBlock(false) != keySize ||
-          ReadBlockWords(loader, &key, 4, keySize / 4) != BlockRead::read) {
-        ReportError(engineInterface, "Hux_DX8_MatrixMotion::LoadChannel: Key block missing or damaged", static_cast<int>(k));
+      if (LoadUntaggedValue(loader, key) != BlockRead::read) {
+        ReportError(engineInterface, "Hux_DX8_MatrixMotion::LoadChannel: Key block missing or damaged",
+                    static_cast<int>(k));
         return false;
       }
       loaded.push_back(key);
