@@ -1,0 +1,61 @@
+// SDL's joysticks through the platform, on a virtual joystick SDL drives without hardware.
+#include "platform/sdl_joysticks.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SdlJoysticksTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    source = platform::SdlJoysticks::create();
+    ASSERT_NE(source, nullptr) << SDL_GetError();
+    platform::setJoystickSource(source.get());
+  }
+  void TearDown() override {
+    if (virtualIndex >= 0) SDL_JoystickDetachVirtual(virtualIndex);
+    source.reset();  // uninstalls itself
+  }
+
+  // A plain joystick with 8 axes, 4 hats and 32 buttons, opened by us to drive it.
+  SDL_Joystick* AttachStick() {
+    virtualIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 8, 32, 4);
+    if (virtualIndex < 0) return nullptr;
+    return SDL_JoystickOpen(virtualIndex);
+  }
+
+  std::unique_ptr<platform::SdlJoysticks> source;
+  int virtualIndex = -1;
+};
+
+TEST_F(SdlJoysticksTest, AVirtualStickIsReadWithSlidersHatsAndButtons) {
+  EXPECT_EQ(platform::joystickCount(), 0);
+  SDL_Joystick* stick = AttachStick();
+  ASSERT_NE(stick, nullptr) << SDL_GetError();
+  SDL_JoystickSetVirtualAxis(stick, 0, 32767);
+  SDL_JoystickSetVirtualAxis(stick, 5, -20000);
+  SDL_JoystickSetVirtualAxis(stick, 6, 1234);  // first slider
+  SDL_JoystickSetVirtualHat(stick, 3, SDL_HAT_RIGHTDOWN);
+  SDL_JoystickSetVirtualButton(stick, 31, 1);
+  SDL_JoystickUpdate();
+
+  ASSERT_EQ(platform::joystickCount(), 1);
+  platform::JoystickState state;
+  ASSERT_TRUE(platform::readJoystick(0, state));
+  EXPECT_EQ(state.axes[0], 32767);
+  EXPECT_EQ(state.axes[5], -20000);
+  EXPECT_EQ(state.sliders[0], 1234);
+  EXPECT_EQ(state.hats[3], platform::hatRight | platform::hatDown);
+  EXPECT_EQ(state.hats[0], 0);
+  EXPECT_TRUE(state.buttons[31]);
+  EXPECT_FALSE(state.buttons[0]);
+  EXPECT_FALSE(platform::readJoystick(1, state));
+
+  SDL_JoystickClose(stick);
+  SDL_JoystickDetachVirtual(virtualIndex);
+  virtualIndex = -1;
+  EXPECT_EQ(platform::joystickCount(), 0);
+}
+
+}  // namespace
