@@ -58,4 +58,32 @@ TEST_F(SdlJoysticksTest, AVirtualStickIsReadWithSlidersHatsAndButtons) {
   EXPECT_EQ(platform::joystickCount(), 0);
 }
 
+TEST_F(SdlJoysticksTest, AGameControllerIsReadInItsStandardLayout) {
+  virtualIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                           SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(virtualIndex, 0) << SDL_GetError();
+  if (!SDL_IsGameController(virtualIndex)) GTEST_SKIP() << "no controller mapping for virtual devices";
+  SDL_Joystick* pad = SDL_JoystickOpen(virtualIndex);
+  ASSERT_NE(pad, nullptr);
+  // The source opens the controller first: SDL resets a virtual device's triggers on opening.
+  ASSERT_EQ(platform::joystickCount(), 1);
+  // A virtual controller's inputs are numbered as SDL's controller axes and buttons.
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTY, 1000);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_Y, 1);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP, 1);
+  SDL_JoystickUpdate();
+
+  platform::JoystickState state;
+  ASSERT_TRUE(platform::readJoystick(0, state));
+  EXPECT_EQ(state.axes[0], -32768);
+  EXPECT_EQ(state.axes[4], 1000);  // right stick y as y rotation
+  EXPECT_EQ(state.sliders[1], 32767);
+  EXPECT_EQ(state.hats[0], platform::hatUp | platform::hatLeft);
+  for (int b = 0; b < platform::joystickButtonCount; ++b) EXPECT_EQ(state.buttons[b], b == 3) << b;
+  SDL_JoystickClose(pad);
+}
+
 }  // namespace
