@@ -71,6 +71,14 @@ bool SaveWordsBlock(ZylFileSaver& saver, const char* tag, const void* words, siz
   return SaveBlock(saver, tag, bytes.data(), static_cast<unsigned long>(bytes.size()));
 }
 
+bool SaveUntaggedWords(ZylFileSaver& saver, const void* words, size_t wordSize, size_t count) {
+  if (!ValidWordSize(wordSize)) return false;
+  std::vector<uint8_t> bytes(wordSize * count);
+  if (count > 0) WordsToFile(words, wordSize, count, bytes.data());
+  const auto size = static_cast<unsigned long>(bytes.size());
+  return saver.SaveBlockSize(size) > 0 && (size == 0 || saver.SaveDataToFile(bytes.data(), size) > 0);
+}
+
 BlockRead LoadExactBlock(ZylFileLoader& loader, const char* tag, void* data, size_t size) {
   if (!loader.GetInfoIfTag(tag)) return BlockRead::missing;
   if (loader.GetSizeDataBlock(false) != size) return BlockRead::bad;

@@ -25,6 +25,8 @@ bool SaveTextBlock(ZylFileSaver& saver, const char* tag, const char* text);
 // `count` words of `wordSize` bytes (1, 2 or 4) from `words`, each written little-endian.
 bool SaveWordsBlock(ZylFileSaver& saver, const char* tag, const void* words, size_t wordSize,
                     size_t count);
+// The same without a tag: a size and the words (records whose blocks follow a tagged count).
+bool SaveUntaggedWords(ZylFileSaver& saver, const void* words, size_t wordSize, size_t count);
 
 // The next block when it carries `tag` and exactly `size` bytes; a block of that tag with
 // another size (or none that fits the stream) is `bad`, and the destination is untouched.

@@ -127,6 +127,13 @@ class StagedEngineTest : public testing::Test {
     return bytes;
   }
 
+  // How many messages of exactly `text` were shown since SetUp.
+  int CountReported(const std::string& text) const {
+    int count = 0;
+    for (const auto& [type, message] : capture->messages) count += message == text ? 1 : 0;
+    return count;
+  }
+
   // Whether a message containing `text` was shown since SetUp.
   bool Reported(const std::string& text) const {
     for (const auto& [type, message] : capture->messages) {

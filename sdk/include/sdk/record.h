@@ -57,6 +57,19 @@ BlockRead LoadValue(ZylFileLoader& loader, const char* tag, T& value) {
       loader, tag, LoadWordsBlock(loader, tag, &value, fieldSizeOf<T>, sizeof(T) / fieldSizeOf<T>));
 }
 
+// One value as an untagged block (a size and the fields), as records store the items that
+// follow a tagged count. Reading: `bad` unless the next block holds exactly one value.
+template <RecordValue T>
+bool SaveUntaggedValue(ZylFileSaver& saver, const T& value) {
+  return SaveUntaggedWords(saver, &value, fieldSizeOf<T>, sizeof(T) / fieldSizeOf<T>);
+}
+
+template <RecordValue T>
+BlockRead LoadUntaggedValue(ZylFileLoader& loader, T& value) {
+  if (loader.GetSizeDataBlock(false) != sizeof(T)) return BlockRead::bad;
+  return ReadBlockWords(loader, &value, fieldSizeOf<T>, sizeof(T) / fieldSizeOf<T>);
+}
+
 // A yes/no as one byte (0 or 1; any other byte reads as yes).
 bool SaveFlag(ZylFileSaver& saver, const char* tag, bool flag);
 BlockRead LoadFlag(ZylFileLoader& loader, const char* tag, bool& flag);
