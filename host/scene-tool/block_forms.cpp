@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -16,6 +17,8 @@ const std::map<std::string, Form>& KnownTags() {
       // values, surfaces, textures
       {"FLVA", Form::float32}, {"MAVA", Form::floats}, {"VEVA", Form::floats},
       {"TXFN", Form::text}, {"SUMA", Form::floats}, {"SUTR", Form::flag}, {"SUCO", Form::flag},
+      {"TEXT", Form::text}, {"TFMT", Form::text}, {"PRSE", Form::floats}, {"UGOP", Form::flag},
+      {"BSVA", Form::float32},
       // object data
       {"VRCO", Form::uint32}, {"VRFL", Form::uint32}, {"VPPI", Form::floats},
       {"VNNI", Form::floats}, {"VTD0", Form::floats}, {"VTD1", Form::floats},
@@ -212,11 +215,16 @@ Json BlockToJson(const Block& block) {
     value["standalone"] = true;
     return value;
   }
+  // Blocks without tag are the counted items of a record (such as animation keys): lists of
+  // 32-bit fields, shown as floats when they read back exactly.
   auto known = KnownTags().find(block.tag);
-  if (known != KnownTags().end()) {
-    Json readable = Decode(known->second, block.data);
-    if (!readable.is_null() && Encode(FormKey(known->second), readable) == block.data) {
-      value[FormKey(known->second)] = readable;
+  const std::optional<Form> form = block.tag.empty() ? std::optional<Form>(Form::floats)
+                                   : known != KnownTags().end() ? std::optional<Form>(known->second)
+                                                                : std::nullopt;
+  if (form) {
+    Json readable = Decode(*form, block.data);
+    if (!readable.is_null() && Encode(FormKey(*form), readable) == block.data) {
+      value[FormKey(*form)] = readable;
       return value;
     }
   }
