@@ -199,4 +199,52 @@ TEST_F(PlayerRunTest, WatchReloadsTheProjectWhenItsGroupFileChanges) {
       << result.err;
 }
 
+// The hello example (a camera looking at the origin from (0, 2, -7), a red box on the left,
+// a blue ball at the origin, a green cone on the right, one light, black background).
+TEST_F(PlayerTest, HelloExampleGivesItsGoldenFrame) {
+  const std::string shot = (folder.path() / "hello.png").string();
+  const PlayerResult result = Run({"--frames", "5", "--fixed-fps", "30", "--size", "160x120",
+                                   "--screenshot", shot, KELVANE_STAGE_DIR "/examples/hello/hello.kvn"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  kelvane::test::Image frame;
+  std::string error;
+  ASSERT_TRUE(kelvane::test::readPng(shot, &frame, &error)) << error;
+  ASSERT_EQ(frame.width, 160);
+  ASSERT_EQ(frame.height, 120);
+  auto red = [](uint32_t p) { return static_cast<int>((p >> 16) & 0xFF); };
+  auto green = [](uint32_t p) { return static_cast<int>((p >> 8) & 0xFF); };
+  auto blue = [](uint32_t p) { return static_cast<int>(p & 0xFF); };
+  // Checks reasoned from the scene: the corners show the cleared background; the view centre
+  // is the origin, inside the ball; the box lies in the left third, the cone in the right.
+  bool checks = true;
+  for (auto [x, y] : {std::pair{0, 0}, {159, 0}, {0, 119}, {159, 119}}) {
+    checks = checks && (frame.at(x, y) & 0xFFFFFF) == 0;
+  }
+  const uint32_t centre = frame.at(80, 60);
+  checks = checks && blue(centre) > 60 && blue(centre) > red(centre) && blue(centre) > green(centre);
+  auto dominant = [&](int x0, int x1, auto channel, auto other1, auto other2) {
+    int count = 0;
+    for (int y = 0; y < 120; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const uint32_t p = frame.at(x, y);
+        count += channel(p) > 40 && channel(p) > 2 * other1(p) && channel(p) > 2 * other2(p);
+      }
+    }
+    return count;
+  };
+  checks = checks && dominant(0, 53, red, green, blue) > 20 && dominant(0, 53, green, red, blue) == 0;
+  checks = checks && dominant(107, 160, green, red, blue) > 20 && dominant(107, 160, red, green, blue) == 0;
+  EXPECT_TRUE(checks);
+  // The reference lives beside this test (the shared golden folder belongs to the device's
+  // scenes); it is written only when missing, asked for, and the checks above pass.
+  const std::string golden = KELVANE_TEST_SOURCE_DIR "/player_hello.png";
+  kelvane::test::Image expected;
+  if (!kelvane::test::readPng(golden, &expected, &error)) {
+    ASSERT_TRUE(checks && std::getenv("KELVANE_UPDATE_GOLDEN") != nullptr) << "missing " << golden;
+    ASSERT_TRUE(kelvane::test::writePng(golden, frame, &error)) << error;
+    return;
+  }
+  EXPECT_TRUE(kelvane::test::imagesAgree("player_hello", expected, frame, kelvane::test::Tolerance{}));
+}
+
 }  // namespace

@@ -82,6 +82,20 @@ TEST_F(SceneToolTest, GroupsSavedByTheEngineBuildBackToTheSameBytes) {
   EXPECT_NE(loaded->GetChannel("Box"), nullptr);
 }
 
+TEST_F(SceneToolTest, EveryExampleBuildsBackToTheSameBytes) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(KELVANE_STAGE_DIR "/examples")) {
+    const std::string extension = entry.path().extension().string();
+    if (extension != ".cgr" && extension != ".kvn") continue;
+    const std::string name = entry.path().filename().string();
+    std::filesystem::copy_file(entry.path(), folder.path() / name,
+                               std::filesystem::copy_options::overwrite_existing);
+    RoundTrip(name);
+    ++files;
+  }
+  EXPECT_GE(files, 2);
+}
+
 TEST_F(SceneToolTest, FilesTheToolCannotShowKeepTheirBytes) {
   Channel(floatValueGuid, "Size");
   Channel(vectorValueGuid, "Where");
