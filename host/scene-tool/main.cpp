@@ -32,7 +32,7 @@ const char* const usage =
     "       kelvane-scene dump FILE                 print a group or project file as JSON\n"
     "       kelvane-scene graph FILE [--svg OUT]    print a group's channel graph as DOT\n"
     "                                               (or render it as SVG with Graphviz)\n"
-    "       kelvane-scene types                     list the channel types by GUID and name\n"
+    "       kelvane-scene types                     list the channel types and their link positions\n"
     "Options: --channels DIR  the channels folder whose types name channels\n"
     "                         (default: the channels folder beside this program)\n";
 
@@ -271,7 +271,16 @@ int main(int argc, char** argv) {
   if (positional.size() == 1 && positional[0] == "types") {
     TypeCatalogue types;
     types.Scan(channels);
-    std::fputs(types.Listing().c_str(), stdout);
+    const std::set<std::string> all = types.Guids();
+    const auto positions = ReadLinkNames(channels, all);
+    for (const std::string& guid : all) {
+      std::printf("%s  %s\n", GuidText(guid).c_str(), types.NameOf(guid).c_str());
+      auto found = positions.find(guid);
+      if (found == positions.end()) continue;
+      for (size_t p = 0; p < found->second.size(); ++p) {
+        std::printf("    position %zu: %s\n", p, found->second[p].c_str());
+      }
+    }
     return 0;
   }
   if (positional.size() != 2 || (positional[0] == "build" && output.empty()) ||

@@ -80,10 +80,8 @@ bool TypeCatalogue::GuidOf(const std::string& nameOrGuid, std::string* guid) con
   return true;
 }
 
-std::string TypeCatalogue::Listing() const {
-  std::string text;
-  for (const auto& [name, guids] : byName_) {
-    for (const std::string& guid : guids) text += GuidText(guid) + "  " + name + "\n";
-  }
-  return text;
+std::set<std::string> TypeCatalogue::Guids() const {
+  std::set<std::string> guids;
+  for (const auto& [guid, name] : byGuid_) guids.insert(guid);
+  return guids;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,8 @@ class TypeCatalogue {
   // The GUID of a name or GUID text; false when unknown.
   bool GuidOf(const std::string& nameOrGuid, std::string* guid) const;
   bool Empty() const { return byGuid_.empty(); }
-  // Every type as "GUID  name", one per line, by name.
-  std::string Listing() const;
+  // Every known type GUID.
+  std::set<std::string> Guids() const;
 
  private:
   std::map<std::string, std::string> byGuid_;              // guid -> name
