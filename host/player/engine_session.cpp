@@ -193,9 +193,9 @@ void EngineSession::CollectChannelTimes(uint32_t frameEndTick) {
   for (int g = 0; g < engine->GetChannelGroupCount(); ++g) {
     Zyl_ChannelGroup* group = engine->GetChannelGroup(g);
     if (group == nullptr) continue;
-    const char* file = group->GetChannelGroupFileName();
-    const std::string prefix =
-        std::filesystem::path(file != nullptr ? file : "").filename().string();
+    // The group file's name without its folder (engine paths use '\\').
+    std::string prefix = group->GetChannelGroupFileName() ? group->GetChannelGroupFileName() : "";
+    prefix = prefix.substr(prefix.find_last_of("\\/") + 1);
     for (int c = 0; c < group->GetChannelCount(); ++c) {
       Zyl_Channel* channel = group->GetChannel(c);
       if (channel == nullptr) continue;

@@ -24,7 +24,10 @@ std::string FrameStats::Report(const std::vector<ChannelTime>& channels, bool fi
             "frame); run without --fixed-fps to see them\n";
     return text;
   }
-  text += "stats: channels that took longest (milliseconds in all frames, frames asked for):\n";
+  // A channel's share is the real time from its (last) request in a frame to the next
+  // request of any channel, as the engine's call tracking records them in milliseconds.
+  text += "stats: channels that took longest (ms from their request to the next request, "
+          "summed over all frames; frames in which they were asked for):\n";
   const size_t shown = std::min<size_t>(10, channels.size());
   for (size_t i = 0; i < shown; ++i) {
     std::snprintf(line, sizeof line, "  %10.0f  %6d  %s\n", channels[i].milliseconds,

@@ -199,6 +199,26 @@ TEST_F(PlayerRunTest, WatchReloadsTheProjectWhenItsGroupFileChanges) {
       << result.err;
 }
 
+// The windowed player on a virtual X display, when one can be started.
+TEST_F(PlayerRunTest, WindowedSmokeRunUnderAVirtualDisplay) {
+  if (system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string project = MakeProject();
+  const std::string shot = (folder.path() / "window.png").string();
+  const PlayerResult result = Wait(
+      SpawnProgram({"/usr/bin/env", "xvfb-run", "-a", KELVANE_STAGE_DIR "/kelvane-player",
+                    "--install-dir", install.string(), "--frames", "5", "--size", "120x90",
+                    "--screenshot", shot, project},
+                   "xvfb"),
+      "xvfb");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.err.find("headless"), std::string::npos) << result.err;
+  kelvane::test::Image image;
+  std::string error;
+  ASSERT_TRUE(kelvane::test::readPng(shot, &image, &error)) << error;
+  EXPECT_EQ(image.width, 120);
+  EXPECT_EQ(image.height, 90);
+}
+
 // The hello example (a camera looking at the origin from (0, 2, -7), a red box on the left,
 // a blue ball at the origin, a green cone on the right, one light, black background).
 TEST_F(PlayerTest, HelloExampleGivesItsGoldenFrame) {
