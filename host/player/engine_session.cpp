@@ -271,3 +271,29 @@ std::vector<std::string> FailedPlugins(const std::vector<EngineMessage>& message
   }
   return lines;
 }
+
+std::vector<std::string> ExplainMissingTypes(const std::vector<EngineMessage>& messages,
+                                             const std::string& installDir) {
+  std::vector<std::string> lines;
+  for (const EngineMessage& message : messages) {
+    const std::string& text = message.text;
+    // A type GUID on its own, as the group loader reports the type of a failing slot.
+    if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') {
+      continue;
+    }
+    const std::string file = text + ".dll";
+    const std::filesystem::path path = std::filesystem::path(Absolute(installDir)) / "channels" / file;
+    std::string line;
+    std::error_code ignored;
+    if (!std::filesystem::exists(path, ignored)) {
+      line = file + " is not installed (no such file in " + path.parent_path().string() + ")";
+    } else if (platform::ModuleHandle module = platform::loadModule(platform::toEnginePath(path.string()))) {
+      line = file + " loads, but the engine did not accept it (see error.log with WriteErrorLog set to Yes)";
+      platform::freeModule(module);
+    } else {
+      line = file + " could not be loaded: " + platform::lastModuleErrorText();
+    }
+    if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+  }
+  return lines;
+}

@@ -84,3 +84,7 @@ std::string LoadResultMessage(int result, const std::string& projectPath);
 // One line per plug-in library that failed to load ("NAME: loader reason"), found in the
 // engine's messages.
 std::vector<std::string> FailedPlugins(const std::vector<EngineMessage>& messages);
+// For each channel type a failed group load names (by GUID), why its library is missing:
+// no such file in the channels folder of `installDir` (host path), or the loader's reason.
+std::vector<std::string> ExplainMissingTypes(const std::vector<EngineMessage>& messages,
+                                             const std::string& installDir);

@@ -57,9 +57,13 @@ bool ReadText(const std::string& path, std::string* text) {
 
 // Reports a failed project load: the one-line message, the plug-ins that did not load and,
 // for a start group that failed, the engine's own error messages.
-void ReportLoadFailure(int result, const std::string& project, const EngineSession& session) {
+void ReportLoadFailure(int result, const std::string& project, const EngineSession& session,
+                       const std::string& installDir) {
   Say(LoadResultMessage(result, project));
   for (const std::string& plugin : FailedPlugins(session.LastMessages())) {
+    Say("plug-in library " + plugin);
+  }
+  for (const std::string& plugin : ExplainMissingTypes(session.LastMessages(), installDir)) {
     Say("plug-in library " + plugin);
   }
   if (result == 4) {
@@ -200,7 +204,7 @@ int main(int argc, char** argv) {
 
   const int result = session.LoadProject(options.project);
   if (result != 0) {
-    ReportLoadFailure(result, options.project, session);
+    ReportLoadFailure(result, options.project, session, installDir);
     return ExitCodeForLoadResult(result);
   }
 
@@ -245,7 +249,7 @@ int main(int argc, char** argv) {
       if (!changed.empty()) {
         const int reloaded = session.LoadProject(options.project);
         if (reloaded == 0) Say(changed + " changed: the project was reloaded");
-        else ReportLoadFailure(reloaded, options.project, session);
+        else ReportLoadFailure(reloaded, options.project, session, installDir);
         std::vector<std::string> files = session.SourceFiles();
         // After a failed reload, keep watching what was watched before as well.
         for (const std::string& file : watch.Files()) {

@@ -61,6 +61,31 @@ TEST_F(PlayerRunTest, EachLoadResultHasItsExitCodeAndMessage) {
   unsetenv("KELVANE_FILE_CHOOSER");
 }
 
+TEST_F(PlayerRunTest, APlugInThatFailsToLoadIsNamedWithTheLoadersReason) {
+  ASSERT_NE(engine->InitChannelFromType(primitiveGuid, group, true), nullptr);
+  SaveGroup("main.cgr");
+  const std::string project = WriteProject("game.kvn", "main.cgr");
+  // An installation whose primitive library is damaged: the rest linked from the stage.
+  const std::filesystem::path damaged = folder.path() / "damaged";
+  std::filesystem::create_directories(damaged / "channels");
+  std::filesystem::create_directories(damaged / "3rd");
+  for (const auto& entry : std::filesystem::directory_iterator(KELVANE_STAGE_DIR)) {
+    if (entry.path().extension() == ".so") std::filesystem::create_symlink(entry.path(), damaged / entry.path().filename());
+  }
+  const std::string primitiveFile = "3C9E1F52-7A40-4D6B-9E21-0B5F8C7D4E10.dll";
+  for (const auto& entry : std::filesystem::directory_iterator(KELVANE_STAGE_DIR "/channels")) {
+    if (entry.path().filename() != primitiveFile) {
+      std::filesystem::create_symlink(entry.path(), damaged / "channels" / entry.path().filename());
+    }
+  }
+  folder.write("damaged/channels/" + primitiveFile, "not a library");
+  const PlayerResult result = Run({"--install-dir", damaged.string(), "--frames", "1", project});
+  EXPECT_EQ(result.exitCode, 14) << result.err;
+  EXPECT_NE(result.err.find("plug-in library " + primitiveFile + " could not be loaded: "),
+            std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("file too short"), std::string::npos) << result.err;
+}
+
 TEST_F(PlayerRunTest, BadCommandLinesAreRefusedWithTheReason) {
   const struct {
     std::vector<std::string> arguments;
