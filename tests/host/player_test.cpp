@@ -147,16 +147,38 @@ TEST_F(PlayerRunTest, HeadlessFramesGiveAScreenshotOfTheRequestedSize) {
   EXPECT_NE(result.out.find("stats: 3 frames, frame time min"), std::string::npos) << result.out;
 }
 
+// A ball whose roundness follows the A key (through the user input channel), written in the
+// scene tool's form.
+const char* const keyScene = R"(
+{"groups": [{"file": "keys.cgr", "pool": "Keys", "start": "Render", "channels": [
+  {"type": "DX8 DepthSortRender", "name": "Render", "links": [{"to": "Camera", "position": 0, "slot": 0}, {"to": "Ball Object", "position": 1, "slot": 0}]},
+  {"type": "DX8 Camera", "name": "Camera", "links": [{"to": "Eye", "position": 0, "slot": 0}]},
+  {"type": "DX8 Motion", "name": "Eye", "links": [{"to": "Eye Position", "position": 0, "slot": 0}, {"to": "Zero", "position": 1, "slot": 0}, {"to": "One", "position": 2, "slot": 0}]},
+  {"type": "Value Vector", "name": "Eye Position", "blocks": [{"tag": "VEVA", "floats": [0, 0, -3]}]},
+  {"type": "Value Vector", "name": "Zero", "blocks": [{"tag": "VEVA", "floats": [0, 0, 0]}]},
+  {"type": "Value Vector", "name": "One", "blocks": [{"tag": "VEVA", "floats": [1, 1, 1]}]},
+  {"type": "DX8 3D Object", "name": "Ball Object", "links": [{"to": "Ball Place", "position": 0, "slot": 0}, {"to": "Ball Surface", "position": 2, "slot": 0}]},
+  {"type": "DX8 Surface", "name": "Ball Surface", "links": [{"to": "Ball", "position": 0, "slot": 0}, {"to": "One", "position": 5, "slot": 0}]},
+  {"type": "DX8 Primitive", "name": "Ball", "links": [{"to": "Key A", "position": 2, "slot": 0}], "blocks": [{"tag": "PRST", "int": 2}]},
+  {"type": "DX8 UserInput", "name": "Key A", "blocks": [{"tag": "DIIT", "int": 0}, {"tag": "DIIV", "int": 30}, {"tag": "DITV", "float": 3}, {"tag": "DIFV", "float": 12}, {"tag": "DIAC", "flag": true}]},
+  {"type": "DX8 Motion", "name": "Ball Place", "links": [{"to": "Zero", "position": 0, "slot": 0}, {"to": "Zero", "position": 1, "slot": 0}, {"to": "One", "position": 2, "slot": 0}]}
+]}], "project": {"file": "keys.kvn", "startGroup": "keys.cgr"}}
+)";
+
 TEST_F(PlayerRunTest, ReplayedInputIsDeliveredAgainAndGivesTheSameFrames) {
-  const std::string project = MakeProject();
+  folder.write("keys.json", keyScene);
+  const PlayerResult built = RunScene({"build", (folder.path() / "keys.json").string(), "-o",
+                                       folder.path().string()});
+  ASSERT_EQ(built.exitCode, 0) << built.err;
+  const std::string project = (folder.path() / "keys.kvn").string();
   folder.write("input.txt",
-               "# a key pressed and released, the mouse moved\n"
-               "0 WM_KEYDOWN 0x41 0x001E0001\n"
-               "2 WM_KEYUP 0x41 0xC01E0001\n"
-               "2 WM_MOUSEMOVE 0 0x00100020\n"
+               "# the A key pressed at frame 2 and released at frame 4, the mouse moved\n"
+               "2 WM_KEYDOWN 0x41 0x001E0001\n"
+               "4 WM_KEYUP 0x41 0xC01E0001\n"
+               "4 WM_MOUSEMOVE 0 0x00100020\n"
                "5 0x0207 0x10 -1\n");
   auto run = [&](const std::string& input, const std::string& record, const std::string& frames) {
-    return Run({"--frames", "7", "--fixed-fps", "30", "--replay-input",
+    return Run({"--frames", "7", "--fixed-fps", "30", "--size", "96x72", "--replay-input",
                 (folder.path() / input).string(), "--record-input",
                 (folder.path() / record).string(), "--write-frames",
                 (folder.path() / frames).string(), project},
@@ -166,14 +188,21 @@ TEST_F(PlayerRunTest, ReplayedInputIsDeliveredAgainAndGivesTheSameFrames) {
   ASSERT_EQ(run("first.txt", "second.txt", "b").exitCode, 0);
   const std::string first = folder.read("first.txt");
   EXPECT_EQ(first, folder.read("second.txt"));
-  EXPECT_NE(first.find("0 WM_KEYDOWN 0x00000041 0x001E0001\n"), std::string::npos) << first;
-  EXPECT_NE(first.find("2 WM_MOUSEMOVE 0x00000000 0x00100020\n"), std::string::npos) << first;
+  EXPECT_NE(first.find("2 WM_KEYDOWN 0x00000041 0x001E0001\n"), std::string::npos) << first;
+  EXPECT_NE(first.find("4 WM_MOUSEMOVE 0x00000000 0x00100020\n"), std::string::npos) << first;
   EXPECT_NE(first.find("5 WM_MBUTTONDOWN 0x00000010 0xFFFFFFFF\n"), std::string::npos) << first;
+  std::vector<std::string> frames;
   for (int frame = 0; frame < 7; ++frame) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06d.png", frame);
-    EXPECT_EQ(folder.read(std::string("a/") + name), folder.read(std::string("b/") + name)) << name;
+    frames.push_back(folder.read(std::string("a/") + name));
+    EXPECT_EQ(frames.back(), folder.read(std::string("b/") + name)) << name;
   }
+  // The key changes the picture while it is down, and only then.
+  EXPECT_EQ(frames[1], frames[0]);
+  EXPECT_NE(frames[2], frames[0]);
+  EXPECT_EQ(frames[3], frames[2]);
+  EXPECT_EQ(frames[4], frames[0]);
 }
 
 TEST_F(PlayerRunTest, DamagedInputRecordingsNameTheLine) {
