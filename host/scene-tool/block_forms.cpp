@@ -9,14 +9,15 @@
 
 namespace {
 
-enum class Form { int32, uint32, float32, flag, text, guid, floats, ints, colours, words };
+// fixedText: a text in a zero-filled field of fixed size (shown as {"text", "size"}).
+enum class Form { int32, uint32, float32, flag, text, fixedText, guid, floats, ints, colours, words };
 
 // Tags of this system's channel records and project files, with the form of their data.
 const std::map<std::string, Form>& KnownTags() {
   static const std::map<std::string, Form> tags = {
       // values, surfaces, textures
       {"FLVA", Form::float32}, {"MAVA", Form::floats}, {"VEVA", Form::floats},
-      {"TXFN", Form::text}, {"SUMA", Form::floats}, {"SUTR", Form::flag}, {"SUCO", Form::flag},
+      {"TXFN", Form::fixedText}, {"SUMA", Form::floats}, {"SUTR", Form::int32}, {"SUCO", Form::flag},
       {"TEXT", Form::text}, {"TFMT", Form::text}, {"PRSE", Form::floats}, {"UGOP", Form::flag},
       {"BSVA", Form::float32},
       // object data
@@ -54,6 +55,7 @@ const char* FormKey(Form form) {
     case Form::float32: return "float";
     case Form::flag: return "flag";
     case Form::text: return "text";
+    case Form::fixedText: return "fixedText";
     case Form::guid: return "guid";
     case Form::floats: return "floats";
     case Form::ints: return "ints";
@@ -119,6 +121,14 @@ Json Decode(Form form, const std::string& data) {
     case Form::text:
       return !data.empty() && data.find('\0') == data.size() - 1 ? Json(data.substr(0, data.size() - 1))
                                                                  : Json();
+    case Form::fixedText: {
+      const size_t end = data.find('\0');
+      if (end == std::string::npos || data.find_first_not_of('\0', end) != std::string::npos) return Json();
+      Json field = Json::object();
+      field["text"] = data.substr(0, end);
+      field["size"] = data.size();
+      return field;
+    }
     case Form::guid:
       return data.size() == 16 ? Json(GuidText(data)) : Json();
     case Form::floats: {
@@ -178,6 +188,16 @@ std::string Encode(const std::string& key, const Json& value) {
     data = value.get<std::string>();
     if (data.find('\0') != std::string::npos) throw SceneError("a text cannot hold a zero character");
     data.push_back('\0');
+  } else if (key == "fixedText") {
+    if (!value.is_object() || !value.contains("text") || !value["text"].is_string()) {
+      throw SceneError("a fixed text is {\"text\": \"...\", \"size\": bytes}");
+    }
+    const std::string text = value["text"].get<std::string>();
+    const auto size = static_cast<size_t>(IntegerOf(value.value("size", Json(260)), 1, 1 << 20));
+    if (text.size() >= size || text.find('\0') != std::string::npos) {
+      throw SceneError("the text \"" + text + "\" does not fit its " + std::to_string(size) + " bytes");
+    }
+    data = text + std::string(size - text.size(), '\0');
   } else if (key == "guid") {
     if (!value.is_string() || !ParseGuidText(value.get<std::string>(), &data)) {
       throw SceneError("a GUID is written as XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX");
@@ -194,6 +214,14 @@ std::string Encode(const std::string& key, const Json& value) {
       data.push_back(static_cast<char>(word & 0xFF));
       data.push_back(static_cast<char>(word >> 8));
     }
+  } else if (key == "matrixKey") {
+    // An animation key: a tick count and a matrix.
+    if (!value.is_object() || !value.contains("time") || !value.contains("matrix") ||
+        !value["matrix"].is_array() || value["matrix"].size() != 16) {
+      throw SceneError("a matrix key is {\"time\": ticks, \"matrix\": [16 numbers]}");
+    }
+    AppendU32(&data, static_cast<uint32_t>(IntegerOf(value["time"], 0, UINT32_MAX)));
+    for (const Json& item : value["matrix"]) AppendFloat(&data, item);
   } else if (key == "base64") {
     if (!value.is_string()) throw SceneError("\"base64\" must be a string");
     std::optional<std::string> bytes = Base64Decode(value.get<std::string>());
@@ -215,8 +243,17 @@ Json BlockToJson(const Block& block) {
     value["standalone"] = true;
     return value;
   }
-  // Blocks without tag are the counted items of a record (such as animation keys): lists of
-  // 32-bit fields, shown as floats when they read back exactly.
+  // Blocks without tag are the counted items of a record: animation keys (68 bytes: ticks
+  // and a matrix), otherwise lists of 32-bit fields shown as floats when they read back exactly.
+  if (block.tag.empty() && block.data.size() == 68) {
+    Json key = Json::object();
+    key["time"] = ReadU32(block.data, 0);
+    key["matrix"] = Decode(Form::floats, block.data.substr(4));
+    if (!key["matrix"].is_null() && Encode("matrixKey", key) == block.data) {
+      value["matrixKey"] = key;
+      return value;
+    }
+  }
   auto known = KnownTags().find(block.tag);
   const std::optional<Form> form = block.tag.empty() ? std::optional<Form>(Form::floats)
                                    : known != KnownTags().end() ? std::optional<Form>(known->second)

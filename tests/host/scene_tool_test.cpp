@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "hux_dx8_matrix_motion.h"
+
 #include "player_fixture.h"
 
 namespace {
@@ -80,6 +82,43 @@ TEST_F(SceneToolTest, GroupsSavedByTheEngineBuildBackToTheSameBytes) {
   ASSERT_NE(loaded, nullptr);
   ASSERT_TRUE(loaded->LoadChannelGroupFromFile(folder.engine("rebuilt/scene.cgr").c_str(), false));
   EXPECT_NE(loaded->GetChannel("Box"), nullptr);
+}
+
+TEST_F(SceneToolTest, EveryChannelTypeSavedByTheEngineBuildsBackToTheSameBytes) {
+  // Each type made with its default children, as an editor makes it.
+  const GUID types[] = {depthSortRenderGuid, objectGuid, cameraGuid, lightGuid, textOutGuid,
+                        objectDataGuid, primitiveGuid, matrixOperatorGuid, motionGuid,
+                        matrixMotionGuid, userInputGuid, surfaceChannelGuid, textureChannelGuid,
+                        projectionSettingsGuid, textValueGuid, updateGateGuid, blendScaleGuid,
+                        indexedMatrixSourceGuid, floatValueGuid, vectorValueGuid, matrixValueGuid};
+  int made = 0;
+  for (const GUID& type : types) {
+    Zyl_Channel* channel = engine->InitChannelFromType(type, group, true);
+    EXPECT_NE(channel, nullptr) << "type " << made;
+    ++made;
+  }
+  // An animation's keys are saved as blocks without tag.
+  auto* animation = Make<Hux_DX8_MatrixMotion>(matrixMotionGuid);
+  ASSERT_NE(animation, nullptr);
+  SMatrixKey2 keys[2] = {{0, {}}, {1000, {}}};
+  D3DXMatrixIdentity(&keys[0].matrix);
+  D3DXMatrixTranslation(&keys[1].matrix, 1.5f, -2.0f, 0.25f);
+  animation->SetMatrixFrames(keys, 2, true, false);
+  NextFrame();
+  for (int i = 0; i < group->GetChannelCount(); ++i) {
+    if (Zyl_Channel* channel = group->GetChannel(i)) channel->CallChannel();
+  }
+  SaveTestGroup("types.cgr");
+  const std::string dump = RoundTrip("types.cgr");
+  for (const char* readable : {"\"type\": \"DX8 Camera\"", "{\"tag\": \"CASE\", \"floats\": [",
+                               "\"type\": \"DX8 Light\"", "{\"tag\": \"LIVI\", \"floats\": [",
+                               "{\"tag\": \"MMKC\", \"uint\": 2}", "\"matrixKey\": {\"time\": 1000",
+                               "1.5, -2.0, 0.25, 1.0]", "{\"tag\": \"DIIT\", \"int\": 1}",
+                               "{\"tag\": \"FNTN\", \"text\": "}) {
+    EXPECT_NE(dump.find(readable), std::string::npos) << readable;
+  }
+  // Unknown to the tool are only the blocks of types it has no table for.
+  EXPECT_EQ(dump.find("\"base64\""), std::string::npos) << dump;
 }
 
 TEST_F(SceneToolTest, EveryExampleBuildsBackToTheSameBytes) {
