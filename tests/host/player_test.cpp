@@ -253,6 +253,18 @@ TEST_F(PlayerRunTest, WatchReloadsTheProjectWhenItsGroupFileChanges) {
       << result.err;
 }
 
+TEST_F(PlayerRunTest, WithoutADisplayThePlayerRunsHeadlessByItself) {
+  const std::string project = MakeProject();
+  const PlayerResult result = Wait(
+      SpawnProgram({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
+                    KELVANE_STAGE_DIR "/kelvane-player", "--install-dir", install.string(),
+                    "--frames", "2", project},
+                   "nodisplay"),
+      "nodisplay");
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.err.find("no display found: running headless"), std::string::npos) << result.err;
+}
+
 // The windowed player on a virtual X display, when one can be started.
 TEST_F(PlayerRunTest, WindowedSmokeRunUnderAVirtualDisplay) {
   if (system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
