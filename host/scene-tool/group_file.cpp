@@ -21,7 +21,10 @@ std::string Int32Data(int32_t value) {
   return data;
 }
 
-std::string TextData(const std::string& text) { return text + std::string(1, '\0'); }
+std::string TextData(const std::string& text) {
+  if (text.find('\0') != std::string::npos) throw SceneError("a name cannot hold a zero character");
+  return text + std::string(1, '\0');
+}
 
 // A zero-terminated text in a fixed field, readable when the rest of the field is zero.
 bool FixedText(const std::string& field, std::string* text) {

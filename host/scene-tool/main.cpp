@@ -163,6 +163,10 @@ int Build(const std::string& scenePath, const std::string& outputDir, const Type
         }
       }
     }
+  } catch (const Json::exception& error) {
+    // A value of the wrong kind where the tool reads it with a default (a flag given as text).
+    Say(scenePath + ": " + error.what());
+    return exitFailed;
   } catch (const SceneError& error) {
     const size_t found = error.locate.empty() ? std::string::npos : text.find(error.locate);
     Say(scenePath + (found != std::string::npos ? ":" + std::to_string(LineAt(text, found)) : "") +

@@ -200,6 +200,10 @@ TEST_F(SceneToolTest, BadScenesNameTheLineAndWriteNothing) {
       {"{\"groups\": [{\"file\": \"../a.cgr\", \"channels\": []}]}", "\"../a.cgr\" is not a plain file name"},
       {"{\"groups\": [{\"file\": \"a.cgr\", \"channels\": [\n{\"type\": \"Value\", \"blocks\": [{\"tag\": \"FLVA\", \"float\": \"x\"}]}]}]}",
        "block FLVA: a float value must be a number"},
+      {"{\"groups\": [{\"file\": \"a.cgr\", \"channels\": [{\"type\": \"Value\", \"ignoreTreeCount\": \"yes\"}]}]}",
+       "type must be boolean"},
+      {"{\"groups\": [{\"file\": \"a.cgr\", \"channels\": [{\"type\": \"Value\", \"name\": \"a\\u0000b\"}]}]}",
+       "a name cannot hold a zero character"},
       {"{\"project\": {\"file\": \"p.kvn\"}, \"groups\": [{\"file\": \"ok.cgr\", \"channels\": [{\"type\": \"Nope\"}]}]}",
        "unknown channel type \"Nope\""},
   };
