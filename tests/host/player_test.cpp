@@ -271,7 +271,10 @@ TEST_F(PlayerRunTest, WindowedSmokeRunUnderAVirtualDisplay) {
   const std::string project = MakeProject();
   const std::string shot = (folder.path() / "window.png").string();
   const PlayerResult result = Wait(
-      SpawnProgram({"/usr/bin/env", "xvfb-run", "-a", KELVANE_STAGE_DIR "/kelvane-player",
+      // The desktop libraries SDL loads on a display (D-Bus) keep memory to the end of the
+      // process, which the leak checker of sanitizer builds would report as ours.
+      SpawnProgram({"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0", "xvfb-run", "-a",
+                    KELVANE_STAGE_DIR "/kelvane-player",
                     "--install-dir", install.string(), "--frames", "5", "--size", "120x90",
                     "--screenshot", shot, project},
                    "xvfb"),
