@@ -234,4 +234,19 @@ TEST_F(SceneToolTest, GraphDrawsChannelsLinksAndPublicCalls) {
   }
 }
 
+TEST_F(SceneToolTest, GraphRendersSvgWhenGraphvizIsInstalled) {
+  if (system("command -v dot >/dev/null 2>&1") != 0) GTEST_SKIP() << "Graphviz is not installed";
+  Zyl_Channel* surface = Channel(surfaceChannelGuid, "Paint");
+  Zyl_Channel* box = Channel(primitiveGuid, "Box");
+  ASSERT_TRUE(surface && box);
+  surface->SetChild(box, -1, 0);
+  SaveTestGroup("graph.cgr");
+  const std::string svg = (folder.path() / "graph.svg").string();
+  const PlayerResult result = RunScene({"graph", (folder.path() / "graph.cgr").string(), "--svg", svg});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const std::string image = folder.read("graph.svg");
+  EXPECT_NE(image.find("<svg"), std::string::npos);
+  EXPECT_NE(image.find("Object Data"), std::string::npos);
+}
+
 }  // namespace
