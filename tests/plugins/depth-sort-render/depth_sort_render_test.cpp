@@ -160,4 +160,20 @@ TEST_F(DepthSortRenderTest, RunTimeFunctionTypesAndLightsAroundThePasses) {
   EXPECT_STREQ(engine->extension->GetDebug(2), "");
 }
 
+// Called on its own, without a device channel, the object passes do nothing (and do not
+// ask the missing device for the camera).
+TEST_F(DepthSortRenderTest, WithoutADeviceChannelTheObjectPassesDoNothing) {
+  AddObject("a", 0, 0, 5, 0);
+  EngineInterface* saved = globalEngine;
+  globalEngine = nullptr;
+  auto loose = std::make_unique<Hux_DX8_DepthSortRender>();
+  globalEngine = saved;
+  ASSERT_GE(loose->SetChild(objects.back().get(), 0, depthSortLinkObjects), 0);
+  log.clear();
+  loose->DoRenderWithSort();
+  loose->RenderObjects();
+  EXPECT_TRUE(log.empty());
+  loose->RemoveChildren();
+}
+
 }  // namespace
