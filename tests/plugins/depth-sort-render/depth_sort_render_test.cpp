@@ -176,4 +176,20 @@ TEST_F(DepthSortRenderTest, WithoutADeviceChannelTheObjectPassesDoNothing) {
   loose->RemoveChildren();
 }
 
+// The record is the common channel record alone, and reloads to the same bytes (links are
+// the group's, resolved when a group file loads: see the golden scene).
+TEST_F(DepthSortRenderTest, RecordIsTheCommonRecordAndReloadsIdentically) {
+  const std::vector<char> saved = SaveRecord(*render);
+  ZylFileSaver saver(engine);
+  ASSERT_TRUE(saver.OpenMemory());
+  ASSERT_TRUE(render->Zyl_Channel::SaveChannel(saver));
+  const std::vector<char> common(saver.GetBuffer(), saver.GetBuffer() + saver.GetBufferSize());
+  saver.CloseMemory();
+  EXPECT_EQ(saved, common);
+  auto* copy = Make<Hux_DX8_DepthSortRender>(depthSortRenderGuid);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_TRUE(LoadRecord(*copy, saved));
+  EXPECT_EQ(SaveRecord(*copy), saved);
+}
+
 }  // namespace
