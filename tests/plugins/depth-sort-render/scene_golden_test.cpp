@@ -48,11 +48,15 @@ struct Box {
 };
 // The wall (front face at depth 20), the point-lit box (front at 11), the spot-lit box (front
 // at 11), the half-transparent box (front at 9) before the wall. The point and spot lights
-// reach no corner of the wall's or the transparent box's front (nearest sqrt(13.25) > 3).
+// reach no corner of the wall's or the transparent boxes' fronts (nearest sqrt(13.25) > 3).
 constexpr Box wall{0, 0, 20.5f, 30, 20, 1, 0.5f, 0.75f, 1.0f, 1.0f};
 constexpr Box pointLit{-4.5f, 0, 12, 2, 2, 2, 1, 1, 1, 1};
 constexpr Box spotLit{4.5f, 0, 12, 2, 2, 2, 1, 1, 1, 1};
 constexpr Box glass{0, 0, 10, 2, 2, 2, 1.0f, 0.2f, 0.25f, 0.5f};
+// A second half-transparent box behind the first and overlapping it (front at 13): blending
+// is not commutative, so the overlap shows that the transparent pass runs far to near
+// (blue drawn first) although its slot comes after the near one's.
+constexpr Box farGlass{1.5f, 1.5f, 14, 2, 2, 2, 0.2f, 0.3f, 1.0f, 0.5f};
 
 float FogFactor(float depth) { return (fogEnd - depth) / (fogEnd - fogStart); }
 
@@ -121,7 +125,7 @@ class SceneGoldenTest : public SceneFixture {
     camera->SetChannelValue(cameraLinkFogBlue, 1.0f);
     ASSERT_GE(render->SetChild(camera, 0, depthSortLinkCamera), 0);
     // Slot order is not depth order: the render sorts.
-    for (const Box* box : {&glass, &pointLit, &wall, &spotLit}) {
+    for (const Box* box : {&glass, &farGlass, &pointLit, &wall, &spotLit}) {
       Hux_DX8_ObjectChannel* object = AddBox(*box);
       ASSERT_NE(object, nullptr);
       ASSERT_GE(render->SetChild(object, -1, depthSortLinkObjects), 0);
@@ -163,13 +167,17 @@ TEST_F(SceneGoldenTest, CameraFogThreeLightsOpaqueAndTransparentBoxes) {
       Fogged({directional, directional + pointGreen * cornerNDotL, directional}, 11.0f);  // (0.434, 0.753, 0.434)
   const Rgb spotPixel =
       Fogged({directional + spotRed * cornerNDotL, directional, directional}, 11.0f);  // (0.753, 0.434, 0.434)
-  // The half-transparent front at depth 9, fogged, then blended over the stored wall pixel.
-  const Rgb glassFogged =
-      Fogged({glass.r * directional, glass.g * directional, glass.b * directional}, 9.0f);
+  // A half-transparent front, fogged at its depth, then blended over the stored pixel below.
   auto stored = [](float v) { return Level(v) / 255.0f; };
-  const Rgb glassPixel{glass.alpha * glassFogged.r + (1 - glass.alpha) * stored(wallPixel.r),
-                       glass.alpha * glassFogged.g + (1 - glass.alpha) * stored(wallPixel.g),
-                       glass.alpha * glassFogged.b + (1 - glass.alpha) * stored(wallPixel.b)};
+  auto blend = [&](const Box& box, float depth, Rgb under) {
+    const Rgb fogged = Fogged({box.r * directional, box.g * directional, box.b * directional}, depth);
+    return Rgb{box.alpha * fogged.r + (1 - box.alpha) * stored(under.r),
+               box.alpha * fogged.g + (1 - box.alpha) * stored(under.g),
+               box.alpha * fogged.b + (1 - box.alpha) * stored(under.b)};
+  };
+  const Rgb glassPixel = blend(glass, 9.0f, wallPixel);
+  const Rgb farGlassPixel = blend(farGlass, 13.0f, wallPixel);
+  const Rgb overlapPixel = blend(glass, 9.0f, farGlassPixel);
 
   bool checksPass = true;
   auto expectColour = [&](int x, int y, Rgb want, const char* what) {
@@ -195,6 +203,11 @@ TEST_F(SceneGoldenTest, CameraFogThreeLightsOpaqueAndTransparentBoxes) {
   expectColour(118, 55, spotPixel, "spot-lit box, near a corner");
   expectColour(64, 48, glassPixel, "glass over the wall");
   expectColour(53, 37, glassPixel, "glass over the wall, near a corner");
+  // The far glass front (x 0.5 to 2.5, y 0.5 to 2.5 at depth 13) covers pixels 68.6 to 86.9,
+  // rows 25.1 to 43.4; its side and bottom faces, seen edge-on, stay within a pixel of its
+  // left and lower edges.
+  expectColour(82, 30, farGlassPixel, "far glass over the wall");
+  expectColour(73, 39, overlapPixel, "near glass over far glass over the wall");
   EXPECT_TRUE(kelvane::test::matchesGolden("scene_lit_fog", frame, kelvane::test::Tolerance{}, checksPass));
 }
 
