@@ -29,7 +29,8 @@ bool Hux_DX8_CameraChannel::GetApplyFlag() {
   if (cameraSwitch == nullptr) return true;
   Zyl_ChannelGroup* group = GetChannelGroup();
   if (group == nullptr || group->GetGroupIndex() == -1) return true;
-  return cameraSwitch->GetFloat() < 1.0f;
+  // Only a switch value of at least 1 holds the camera back (not NaN).
+  return !(cameraSwitch->GetFloat() >= 1.0f);
 }
 
 void Hux_DX8_CameraChannel::CallChannel() {

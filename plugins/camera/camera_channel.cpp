@@ -1,5 +1,6 @@
 // The camera: link table, construction, values from children or own values, fog fields,
 // saved record.
+#include <cstdint>
 #include <iterator>
 
 #include "hux_dx8_camera_channel.h"
@@ -33,8 +34,18 @@ constexpr LinkDeclaration linkTable[] = {
 };
 static_assert(std::size(linkTable) == cameraLinkCount);
 
+// `value` truncated toward zero, or `outside` when no int holds it (NaN, infinities, huge
+// values from a linked channel), where a plain conversion is undefined.
+int32_t TruncateOr(float value, int32_t outside) {
+  if (!(value > -2147483904.0f && value < 2147483648.0f)) return outside;
+  return static_cast<int32_t>(value);
+}
+
 // A colour channel in 0..1 as a byte: scaled, truncated, low 8 bits kept.
-DWORD ColorByte(float value) { return static_cast<DWORD>(static_cast<int>(value * 255.0f)) & 0xFF; }
+DWORD ColorByte(float value) { return static_cast<DWORD>(TruncateOr(value * 255.0f, 0)) & 0xFF; }
+
+// A fog mode outside 0..2 leaves the device's table mode as it is.
+constexpr int32_t unknownFogMode = -1;
 
 }  // namespace
 
@@ -92,7 +103,7 @@ void Hux_DX8_CameraChannel::SetChannelValue(int index, float value) {
 
 void Hux_DX8_CameraChannel::UpdateCameraInfo() {
   useFog = GetChannelValue(cameraLinkFogOnOff) >= 1.0f;
-  fogMode = static_cast<int32_t>(GetChannelValue(cameraLinkFogMode));
+  fogMode = TruncateOr(GetChannelValue(cameraLinkFogMode), unknownFogMode);
   fogStart = GetChannelValue(cameraLinkFogStart);
   fogEnd = GetChannelValue(cameraLinkFogEnd);
   fogDensity = GetChannelValue(cameraLinkFogDensity);

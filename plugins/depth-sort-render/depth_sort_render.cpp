@@ -64,6 +64,9 @@ void Hux_DX8_DepthSortRender::RenderObjects() {
 }
 
 void Hux_DX8_DepthSortRender::DoRenderWithSort() {
+  // Callable on its own (derived render channels, tools): without a device channel there is
+  // no camera position to measure from and nothing to draw with.
+  if (graphicsDevice == nullptr) return;
   const int n = GetChildLinkPositionCount(depthSortLinkObjects);
   const float culling = ReadFloatChild(GetChildFromLinkPosition(depthSortLinkCullingDistance, 0), 0.0f);
   D3DXMATRIX view = graphicsDevice->GetCameraMatrix();

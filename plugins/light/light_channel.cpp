@@ -19,6 +19,7 @@ constexpr const char* ownValuesTag = "LIVI";
 constexpr const char* ownVectorsTag = "LIVE";
 // 1/255 as the channel has always rounded it.
 constexpr float byteScale = 0.003921569f;
+constexpr int unknownLightType = -1;
 
 constexpr LinkDeclaration linkTable[] = {
     {"Light Pos", "Matrix", matrixValueGuid, 0, 1, 1, motionGuid},
@@ -154,7 +155,11 @@ void Hux_DX8_LightInstanceChannel::SetLightID(int index) { lightIndex = index; }
 int Hux_DX8_LightInstanceChannel::GetLightID() { return lightIndex; }
 
 int Hux_DX8_LightInstanceChannel::GetLightType() {
-  return static_cast<int>(GetChannelValue(lightLinkType));
+  // A value no int holds (NaN, infinities, huge values) is an unknown type, which keeps the
+  // light's type, where a plain conversion is undefined.
+  const float value = GetChannelValue(lightLinkType);
+  if (!(value > -2147483904.0f && value < 2147483648.0f)) return unknownLightType;
+  return static_cast<int>(value);
 }
 
 void Hux_DX8_LightInstanceChannel::SetLightType(int type) {

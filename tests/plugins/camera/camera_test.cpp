@@ -2,6 +2,7 @@
 // shared switch, and its saved record; the projection settings it reads.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "hux_dx8_camera_channel.h"
@@ -49,6 +50,8 @@ TEST_F(CameraTest, FogModeValuesChooseTheTableMode) {
   const Case cases[] = {
       {0.0f, D3DFOG_LINEAR}, {1.0f, D3DFOG_EXP},   {2.0f, D3DFOG_EXP2},
       {2.9f, D3DFOG_EXP2},   {3.0f, D3DFOG_NONE}, {-1.0f, D3DFOG_NONE},
+      // Values no int holds are unknown modes too.
+      {std::nanf(""), D3DFOG_NONE}, {1e10f, D3DFOG_NONE}, {-1e10f, D3DFOG_NONE},
   };
   for (const Case& c : cases) {
     Hux_DX8_CameraChannel* camera = MakeCamera();
@@ -73,7 +76,8 @@ TEST_F(CameraTest, FogColourFromChildrenKeepsTheLowByte) {
     float red;
     DWORD expected;
   };
-  const Case cases[] = {{1.0f, 0x00FF0000}, {1.5f, 0x007E0000}, {0.5f, 0x007F0000}, {0.0f, 0}};
+  const Case cases[] = {{1.0f, 0x00FF0000}, {1.5f, 0x007E0000}, {0.5f, 0x007F0000}, {0.0f, 0},
+                        {std::nanf(""), 0}, {1e10f, 0}};
   for (const Case& c : cases) {
     Hux_DX8_CameraChannel* camera = MakeCamera();
     ASSERT_NE(camera, nullptr);
@@ -193,6 +197,14 @@ TEST_F(CameraTest, TheSharedSwitchStopsCamerasOfRegisteredGroups) {
   EXPECT_TRUE(MatricesNear(Transform(D3DTS_VIEW), identity));
   delete loose;
 
+  // Only a switch of at least 1 holds the camera back: not a NaN.
+  cameraSwitch->SetFloat(std::nanf(""));
+  camera->CallChannel();
+  EXPECT_EQ(RenderState(D3DRS_FOGENABLE), 1u);
+  EXPECT_EQ(device->GetProjectionInformation().zoom, 4.0f);
+
+  device->SetRenderState(D3DRS_FOGENABLE, 0);
+  device->SetProjectionMatrix(0.4f, 4000.0f, 2.0f, 1.0f);
   cameraSwitch->SetFloat(0.0f);
   camera->CallChannel();
   EXPECT_EQ(RenderState(D3DRS_FOGENABLE), 1u);

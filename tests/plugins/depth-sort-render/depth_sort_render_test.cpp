@@ -160,4 +160,36 @@ TEST_F(DepthSortRenderTest, RunTimeFunctionTypesAndLightsAroundThePasses) {
   EXPECT_STREQ(engine->extension->GetDebug(2), "");
 }
 
+// Called on its own, without a device channel, the object passes do nothing (and do not
+// ask the missing device for the camera).
+TEST_F(DepthSortRenderTest, WithoutADeviceChannelTheObjectPassesDoNothing) {
+  AddObject("a", 0, 0, 5, 0);
+  EngineInterface* saved = globalEngine;
+  globalEngine = nullptr;
+  auto loose = std::make_unique<Hux_DX8_DepthSortRender>();
+  globalEngine = saved;
+  ASSERT_GE(loose->SetChild(objects.back().get(), 0, depthSortLinkObjects), 0);
+  log.clear();
+  loose->DoRenderWithSort();
+  loose->RenderObjects();
+  EXPECT_TRUE(log.empty());
+  loose->RemoveChildren();
+}
+
+// The record is the common channel record alone, and reloads to the same bytes (links are
+// the group's, resolved when a group file loads: see the golden scene).
+TEST_F(DepthSortRenderTest, RecordIsTheCommonRecordAndReloadsIdentically) {
+  const std::vector<char> saved = SaveRecord(*render);
+  ZylFileSaver saver(engine);
+  ASSERT_TRUE(saver.OpenMemory());
+  ASSERT_TRUE(render->Zyl_Channel::SaveChannel(saver));
+  const std::vector<char> common(saver.GetBuffer(), saver.GetBuffer() + saver.GetBufferSize());
+  saver.CloseMemory();
+  EXPECT_EQ(saved, common);
+  auto* copy = Make<Hux_DX8_DepthSortRender>(depthSortRenderGuid);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_TRUE(LoadRecord(*copy, saved));
+  EXPECT_EQ(SaveRecord(*copy), saved);
+}
+
 }  // namespace

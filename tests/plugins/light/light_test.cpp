@@ -2,6 +2,8 @@
 // record by type, position tracking, switching reports and its saved record.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "hux_dx8_light_instance_channel.h"
 #include "hux_dx8_light_manager.h"
 #include "runtime/engine_interface_ext.h"
@@ -59,6 +61,7 @@ TEST_F(LightTest, TypeValuesTruncateAndUnknownKeepsThePrevious) {
     D3DLIGHTTYPE type;
   };
   const Case cases[] = {{1.0f, D3DLIGHT_SPOT},  {2.7f, D3DLIGHT_POINT}, {3.0f, D3DLIGHT_POINT},
+                        {std::nanf(""), D3DLIGHT_POINT}, {-3e9f, D3DLIGHT_POINT},
                         {0.5f, D3DLIGHT_DIRECTIONAL}, {-4.0f, D3DLIGHT_DIRECTIONAL}};
   light->SetLightType(1);
   EXPECT_EQ(light->GetLightType(), 1);

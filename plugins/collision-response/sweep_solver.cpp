@@ -1,0 +1,110 @@
+// The sweep: unit space, the iteration of gathering, advancing and sliding, and the way back.
+#include <cmath>
+
+#include "collision_sweep.h"
+
+namespace {
+
+bool Finite(const D3DXVECTOR3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+D3DXVECTOR3 Divide(const D3DXVECTOR3& v, const D3DXVECTOR3& r) { return {v.x / r.x, v.y / r.y, v.z / r.z}; }
+D3DXVECTOR3 Multiply(const D3DXVECTOR3& v, const D3DXVECTOR3& r) { return {v.x * r.x, v.y * r.y, v.z * r.z}; }
+
+D3DXVECTOR3 Unit(const D3DXVECTOR3& v) {
+  const float l = D3DXVec3Length(&v);
+  return l > 0 ? v / l : D3DXVECTOR3(0, 0, 0);
+}
+
+}  // namespace
+
+D3DXVECTOR3 SweepSolver::Sweep(const D3DXVECTOR3& radius, const std::vector<CollisionPolygon>& polygons,
+                               const CollisionRay& motion, D3DXVECTOR3& reachedPoint, D3DXVECTOR3& lastMotion,
+                               bool& collided, int iterationLimit) {
+  lastMotion = D3DXVECTOR3(0, 0, 0);
+  lastIterations = 0;
+  reachedPoint = motion.GetOrigin();
+  // Unit space needs three finite, non-zero radii; a mirrored axis (negative radius) would
+  // turn every triangle's front to the back, so only the sizes count.
+  const D3DXVECTOR3 r(std::fabs(radius.x), std::fabs(radius.y), std::fabs(radius.z));
+  if (!(r.x > 0 && r.y > 0 && r.z > 0) || !Finite(r) || !Finite(motion.GetOrigin()) ||
+      !Finite(motion.GetVector())) {
+    return reachedPoint;
+  }
+
+  working.resize(polygons.size());
+  for (size_t i = 0; i < polygons.size(); ++i) {
+    CollisionPolygon& copy = working[i];
+    for (size_t k = 0; k < copy.vertices.size(); ++k) copy.vertices[k] = Divide(polygons[i].vertices[k], r);
+    copy.ComputePlane();
+  }
+  CollisionRay ray(Divide(motion.GetOrigin(), r), Divide(motion.GetVector(), r));
+  D3DXVECTOR3 unitLastMotion(0, 0, 0);
+  skipList.clear();
+
+  for (int iteration = 0; iteration < iterationLimit; ++iteration) {
+    const D3DXVECTOR3 vector = ray.GetVector();
+    if ((vector.x == 0 && vector.y == 0 && vector.z == 0) || ray.Length() <= 0.00001f) break;
+    ++lastIterations;
+    unitLastMotion = vector;
+    Gather(working, ray);
+    skipList.clear();
+    if (records.empty()) {
+      ray.SetOrigin(ray.GetOrigin() + vector);
+      break;
+    }
+    collided = true;
+    const CollisionRecord first = records.front();
+    if (first.contactType == contactEmbedded) {
+      ray.SetOrigin(ray.GetOrigin() - first.slidingPlane.UnitVector() * first.distance);
+      continue;
+    }
+    const D3DXVECTOR3 direction = ray.UnitVector();
+    ray.SetOrigin(ray.GetOrigin() + direction * first.distance);
+    if (records.size() == 1) {
+      const D3DXVECTOR3 p0 = first.slidingPlane.ClosestPointOnPlane(ray.GetOrigin());
+      const D3DXVECTOR3 p1 = first.slidingPlane.ClosestPointOnPlane(ray.GetOrigin() + vector);
+      ray.SetVector(p1 - p0);
+      unitLastMotion = ray.GetVector();
+      skipList.push_back(first.polygon);
+      continue;
+    }
+    // A crease: follow the line where the two most opposing contact planes meet.
+    const auto mostOpposing = [&](int excluded) {
+      int found = -1;
+      float least = 2;
+      for (int i = 0; i < static_cast<int>(records.size()); ++i) {
+        if (i == excluded) continue;
+        const float facing = D3DXVec3Dot(&records[static_cast<size_t>(i)].slidingPlane.UnitVector(), &direction);
+        if (facing < least) {
+          least = facing;
+          found = i;
+        }
+      }
+      return found;
+    };
+    const int i1 = mostOpposing(-1);
+    const int i2 = mostOpposing(i1);
+    if (i1 < 0 || i2 < 0) continue;  // normals that are not numbers
+    D3DXVECTOR3 crease;
+    D3DXVec3Cross(&crease, &records[static_cast<size_t>(i2)].slidingPlane.UnitVector(),
+                  &records[static_cast<size_t>(i1)].slidingPlane.UnitVector());
+    crease = D3DXVECTOR3(std::fabs(crease.x), std::fabs(crease.y), std::fabs(crease.z));
+    D3DXVECTOR3 m = Multiply(vector, crease);
+    if (D3DXVec3Length(&m) < 0.00001f) continue;
+    m = Unit(m) * D3DXVec3Length(&vector);
+    const D3DXVECTOR3 u = Unit(m), a = Unit(vector);
+    ray.SetVector(m * D3DXVec3Dot(&u, &a));
+    unitLastMotion = ray.GetVector();
+    skipList.push_back(records[static_cast<size_t>(i1)].polygon);
+    skipList.push_back(records[static_cast<size_t>(i2)].polygon);
+  }
+
+  const D3DXVECTOR3 reached = Multiply(ray.GetOrigin(), r);
+  const D3DXVECTOR3 slide = Multiply(unitLastMotion, r);
+  // Rounding in degenerate triangles must never carry a non-number out of the sweep.
+  if (Finite(reached) && Finite(slide)) {
+    reachedPoint = reached;
+    lastMotion = slide;
+  }
+  return reachedPoint;
+}
