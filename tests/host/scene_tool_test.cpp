@@ -90,7 +90,8 @@ TEST_F(SceneToolTest, EveryChannelTypeSavedByTheEngineBuildsBackToTheSameBytes) 
                         objectDataGuid, primitiveGuid, matrixOperatorGuid, motionGuid,
                         matrixMotionGuid, userInputGuid, surfaceChannelGuid, textureChannelGuid,
                         projectionSettingsGuid, textValueGuid, updateGateGuid, blendScaleGuid,
-                        indexedMatrixSourceGuid, floatValueGuid, vectorValueGuid, matrixValueGuid};
+                        indexedMatrixSourceGuid, collisionObjectGuid, collisionResponseGuid,
+                        floatValueGuid, vectorValueGuid, matrixValueGuid};
   int made = 0;
   for (const GUID& type : types) {
     Zyl_Channel* channel = engine->InitChannelFromType(type, group, true);
@@ -114,7 +115,8 @@ TEST_F(SceneToolTest, EveryChannelTypeSavedByTheEngineBuildsBackToTheSameBytes) 
                                "\"type\": \"DX8 Light\"", "{\"tag\": \"LIVI\", \"floats\": [",
                                "{\"tag\": \"MMKC\", \"uint\": 2}", "\"matrixKey\": {\"time\": 1000",
                                "1.5, -2.0, 0.25, 1.0]", "{\"tag\": \"DIIT\", \"int\": 1}",
-                               "{\"tag\": \"FNTN\", \"text\": "}) {
+                               "{\"tag\": \"FNTN\", \"text\": ",
+                               "{\"tag\": \"COTD\", \"int\": 8}"}) {
     EXPECT_NE(dump.find(readable), std::string::npos) << readable;
   }
   // Unknown to the tool are only the blocks of types it has no table for.
