@@ -3,6 +3,7 @@
 #include <new>
 
 #include "sdk/type_guids.h"
+#include "hux_dx8_direct_graphics_channel.h"
 #include "hux_dx8_object_data_channel.h"
 #include "runtime/engine_interface.h"
 #include "sdk/link_table.h"
@@ -20,6 +21,28 @@ bool EnsureArray(std::unique_ptr<T[]>& array, uint32_t count) {
 
 bool InRange(int i, uint32_t count) { return i >= 0 && static_cast<uint32_t>(i) < count; }
 
+// The device keeps a reference to the buffers last bound for drawing; they are unbound
+// before they are released, so that releasing frees them.
+void UnbindFromDevice(Hux_DX8_DirectGraphicsChannel* graphics, IDirect3DVertexBuffer8* vertices,
+                      IDirect3DIndexBuffer8* indices) {
+  if (graphics == nullptr || (vertices == nullptr && indices == nullptr)) return;
+  // Buffers exist only while the device does, so this finds the device and never restores it.
+  IDirect3DDevice8* device = graphics->GetDirect3dDevice();
+  if (device == nullptr) return;
+  IDirect3DVertexBuffer8* boundVertices = nullptr;
+  UINT stride = 0;
+  if (SUCCEEDED(device->GetStreamSource(0, &boundVertices, &stride)) && boundVertices != nullptr) {
+    boundVertices->Release();  // the reference GetStreamSource added
+    if (boundVertices == vertices) device->SetStreamSource(0, nullptr, 0);
+  }
+  IDirect3DIndexBuffer8* boundIndices = nullptr;
+  UINT baseIndex = 0;
+  if (SUCCEEDED(device->GetIndices(&boundIndices, &baseIndex)) && boundIndices != nullptr) {
+    boundIndices->Release();
+    if (boundIndices == indices) device->SetIndices(nullptr, 0);
+  }
+}
+
 constexpr LinkDeclaration linkTable[] = {
     {"Texture Matrix Set 0", "Matrix", matrixValueGuid, 0},
     {"Texture Matrix Set 1", "Matrix", matrixValueGuid, 1},
@@ -34,6 +57,7 @@ Hux_DX8_ObjectDataChannel::Hux_DX8_ObjectDataChannel() {
 }
 
 Hux_DX8_ObjectDataChannel::~Hux_DX8_ObjectDataChannel() {
+  UnbindFromDevice(graphicsDevice, vertexBuffer, indexBuffer);
   IDirect3DVertexBuffer8* vertices = vertexBuffer;
   IDirect3DIndexBuffer8* indexList = indexBuffer;
   vertexBuffer = nullptr;
@@ -51,6 +75,7 @@ void Hux_DX8_ObjectDataChannel::DoDependencyInit(Zyl_List* dependencies) {
 }
 
 void Hux_DX8_ObjectDataChannel::ReleaseBuffers() {
+  UnbindFromDevice(graphicsDevice, vertexBuffer, indexBuffer);
   if (vertexBuffer != nullptr) vertexBuffer->Release();
   if (indexBuffer != nullptr) indexBuffer->Release();
   vertexBuffer = nullptr;

@@ -221,6 +221,22 @@ TEST_F(ObjectDataMeshTest, MissingLowerTextureSetsAreZeroFilled) {
   EXPECT_EQ(object.GetVertexTUV(2, 2).y, 0.75f);
 }
 
+// The device holds the buffers last drawn with; a channel that goes (or rebuilds) unbinds
+// them first, so its buffers are freed and nothing is reported left over.
+TEST_F(ObjectDataMeshTest, BuffersLastDrawnWithAreFreedWhenTheChannelGoes) {
+  Hux_DX8_ObjectDataChannel& object = MakeObject();
+  Triangle(object, {0, 1, 2}, D3DPT_TRIANGLELIST);
+  ASSERT_TRUE(Draw(object).Lit(insideX, insideY));
+  ASSERT_TRUE(object.CreateVertexBuffer());  // rebuilt while bound
+  ASSERT_TRUE(Draw(object).Lit(insideX, insideY));
+  ASSERT_TRUE(group->RemoveChannel(&object));
+  EXPECT_FALSE(Reported("Error vertex buffer not released"));
+  IDirect3DVertexBuffer8* bound = nullptr;
+  UINT stride = 0;
+  ASSERT_EQ(device->GetDirect3dDevice()->GetStreamSource(0, &bound, &stride), D3D_OK);
+  EXPECT_EQ(bound, nullptr);
+}
+
 TEST_F(ObjectDataMeshTest, DeviceResetReleasesBuffersAndTheNextDrawRebuildsThem) {
   Hux_DX8_ObjectDataChannel& object = MakeObject();
   Triangle(object, {0, 1, 2}, D3DPT_TRIANGLELIST);
