@@ -6,21 +6,9 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/window_messages.h"
+
 namespace {
-
-struct NamedMessage {
-  uint32_t number;
-  const char* name;
-};
-
-constexpr NamedMessage messageNames[] = {
-    {0x0005, "WM_SIZE"},        {0x0006, "WM_ACTIVATE"},    {0x0007, "WM_SETFOCUS"},
-    {0x0008, "WM_KILLFOCUS"},   {0x0010, "WM_CLOSE"},       {0x0100, "WM_KEYDOWN"},
-    {0x0101, "WM_KEYUP"},       {0x0102, "WM_CHAR"},        {0x0104, "WM_SYSKEYDOWN"},
-    {0x0105, "WM_SYSKEYUP"},    {0x0200, "WM_MOUSEMOVE"},   {0x0201, "WM_LBUTTONDOWN"},
-    {0x0202, "WM_LBUTTONUP"},   {0x0204, "WM_RBUTTONDOWN"}, {0x0205, "WM_RBUTTONUP"},
-    {0x0207, "WM_MBUTTONDOWN"}, {0x0208, "WM_MBUTTONUP"},   {0x020A, "WM_MOUSEWHEEL"},
-};
 
 bool ParseNumber(std::string_view text, long long low, long long high, long long* value) {
   bool negative = false;
@@ -44,9 +32,9 @@ bool ParseNumber(std::string_view text, long long low, long long high, long long
 }
 
 bool ParseMessage(std::string_view text, uint32_t* message) {
-  for (const NamedMessage& named : messageNames) {
+  for (const platform::NamedWindowMessage& named : platform::windowMessageNames) {
     if (text == named.name) {
-      *message = named.number;
+      *message = named.message;
       return true;
     }
   }
@@ -59,8 +47,8 @@ bool ParseMessage(std::string_view text, uint32_t* message) {
 }  // namespace
 
 std::string WindowMessageName(uint32_t message) {
-  for (const NamedMessage& named : messageNames) {
-    if (named.number == message) return named.name;
+  for (const platform::NamedWindowMessage& named : platform::windowMessageNames) {
+    if (named.message == message) return named.name;
   }
   return "";
 }

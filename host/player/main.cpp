@@ -19,12 +19,11 @@
 #include "file_watch.h"
 #include "frame_stats.h"
 #include "input_script.h"
-#include "platform/headless_window.h"
-#include "platform/sdl_window.h"
+#include "live_input.h"
 #include "platform/time.h"
 #include "player_options.h"
+#include "player_window.h"
 #include "png_writer.h"
-#include "sdl_input.h"
 
 namespace {
 
@@ -156,26 +155,22 @@ int main(int argc, char** argv) {
     Say("no display found: running headless");
     headless = true;
   }
-  std::unique_ptr<platform::Window> window;
-  if (!headless) {
-    std::string windowError;
-    window = platform::SdlWindow::create("Kelvane", options.width, options.height, "Kelvane",
-                                         &windowError);
-    if (window) {
-      platform::installSdlMessageBoxes();
-    } else {
-      Say("cannot open a window (" + windowError + "): running headless");
-      headless = true;
-    }
-  }
-  if (headless) window = std::make_unique<platform::HeadlessWindow>(options.width, options.height);
+  std::string windowNote;
+  PlayerWindow opened = OpenPlayerWindow(headless, options.width, options.height, &windowNote);
+  if (!windowNote.empty()) Say(windowNote);
+  headless = opened.headless != nullptr;
+  platform::Window* window = opened.window.get();
+  platform::HeadlessWindow* headlessWindow = opened.headless;
+  // A replay gives the same frames on every run: live joysticks would change them as live
+  // keys would, so it runs without them.
+  LiveInput liveInput(!headless, !replay.has_value());
 
   if (options.fixedFps > 0) platform::useFixedStepClock(options.fixedFps);
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
 
   EngineSession session;
-  if (!session.Start(installDir, window.get(), &error)) {
+  if (!session.Start(installDir, window, &error)) {
     Say(error);
     return exitStartFailed;
   }
@@ -227,16 +222,11 @@ int main(int argc, char** argv) {
   bool quit = false;
   while (!quit && !stopRequested && (options.frames == 0 || frame < options.frames)) {
     const auto frameStart = std::chrono::steady_clock::now();
-    std::vector<WindowMessage> live;
-    if (!headless) {
-      SDL_Event event;
-      while (SDL_PollEvent(&event)) {
-        for (const WindowMessage& message : TranslateSdlEvent(event, &quit)) live.push_back(message);
-      }
-    }
+    const std::vector<WindowMessage> live = liveInput.Pump(&quit);
     // While a recording is replayed, live input would change the run; only closing counts.
     const std::vector<WindowMessage> delivered = replay ? replay->TakeFrame(frame) : live;
     for (const WindowMessage& message : delivered) {
+      if (headlessWindow != nullptr) FollowFocusMessage(*headlessWindow, message);
       session.Deliver(message);
       if (!options.recordInput.empty()) recorded.push_back(TimedMessage{frame, message});
     }

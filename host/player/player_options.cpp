@@ -109,7 +109,8 @@ std::optional<PlayerOptions> ParsePlayerOptions(int argc, char** argv, std::stri
 std::string PlayerUsage() {
   return
       "Usage: kelvane-player [options] PROJECT.kvn\n"
-      "Runs a project: windowed when a display exists, else headless.\n"
+      "Runs a project: windowed when a display exists, else headless. Joysticks and game\n"
+      "controllers are read in both, unless input is replayed.\n"
       "\n"
       "  --frames N           stop after N frames (exit code 0)\n"
       "  --size WxH           window and frame size (default 640x480)\n"
@@ -119,7 +120,8 @@ std::string PlayerUsage() {
       "  --install-dir DIR    engine installation (default: the player's folder)\n"
       "  --headless           no window, even when a display exists\n"
       "  --record-input FILE  write the window messages delivered in each frame to FILE\n"
-      "  --replay-input FILE  deliver the window messages recorded in FILE\n"
+      "  --replay-input FILE  deliver the window messages recorded in FILE instead of\n"
+      "                       live input (keys, mouse and joysticks alike)\n"
       "  --stats              print frame times and the channels that took longest\n"
       "  --watch              reload the project when one of its group files changes\n"
       "  --no-install         refuse to install libraries carried by the project\n"

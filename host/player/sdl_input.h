@@ -5,19 +5,10 @@
 
 #include <SDL.h>
 
-#include <cstdint>
 #include <vector>
 
 #include "input_script.h"
-
-struct KeyCodes {
-  uint8_t scanCode = 0;     // PC set-1 scan code (the DirectInput key code without bit 7)
-  bool extended = false;    // an E0-prefixed key (DirectInput code = scan code | 0x80)
-  uint8_t virtualKey = 0;   // Windows virtual-key code
-};
-
-// The codes of an SDL scancode; scanCode 0 for keys without a PC counterpart here.
-KeyCodes KeyCodesOf(SDL_Scancode scancode);
+#include "sdl_keys.h"
 
 // The messages of one event (none for events that have no counterpart); `quit` is set for
 // a request to close the window or end the program.
