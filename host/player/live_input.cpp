@@ -7,6 +7,9 @@
 
 LiveInput::LiveInput(bool sdlWindow, bool joysticks) : sdlWindow_(sdlWindow) {
   if (!joysticks) return;
+  // Channels decide themselves whether input counts without the focus (their always capture
+  // setting); SDL would otherwise stop updating the devices while the window has no focus.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   joysticks_ = platform::SdlJoysticks::create();
   if (joysticks_ == nullptr) return;
   previousSource_ = platform::joystickSource();
