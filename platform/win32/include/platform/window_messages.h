@@ -66,7 +66,7 @@ inline constexpr uint32_t MK_XBUTTON2 = 0x0040;
 
 // One wheel notch.
 inline constexpr int WHEEL_DELTA = 120;
-// The first extra mouse button, in the high word of the X button messages' first parameter.
+// The extra mouse buttons, in the high word of the X button messages' first parameter.
 inline constexpr uint32_t XBUTTON1 = 0x0001;
 inline constexpr uint32_t XBUTTON2 = 0x0002;
 
