@@ -123,7 +123,7 @@ void EngineSession::Frame() {
   if (d3d != nullptr) d3d->Present(nullptr, nullptr, nullptr, nullptr);
 }
 
-void EngineSession::Deliver(const WindowMessage& message) {
+void EngineSession::Deliver(const RecordedMessage& message) {
   control_->ProcessWindowMessage(message.message, message.wParam, message.lParam);
 }
 

@@ -48,7 +48,7 @@ class EngineSession {
 
   // One frame: clear, EngineLoop, present.
   void Frame();
-  void Deliver(const WindowMessage& message);
+  void Deliver(const RecordedMessage& message);
   bool KeepRunningApplication();
 
   // The last presented frame, X8R8G8B8 top row first; false when there is none.

@@ -106,8 +106,8 @@ std::optional<std::vector<TimedMessage>> ParseInputScript(const std::string& tex
   return messages;
 }
 
-std::vector<WindowMessage> InputReplay::TakeFrame(int frame) {
-  std::vector<WindowMessage> due;
+std::vector<RecordedMessage> InputReplay::TakeFrame(int frame) {
+  std::vector<RecordedMessage> due;
   while (next_ < messages_.size() && messages_[next_].frame <= frame) {
     due.push_back(messages_[next_++].message);
   }

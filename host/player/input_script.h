@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-struct WindowMessage {
+struct RecordedMessage {
   uint32_t message = 0;
   uint32_t wParam = 0;
   int32_t lParam = 0;
-  bool operator==(const WindowMessage&) const = default;
+  bool operator==(const RecordedMessage&) const = default;
 };
 
 struct TimedMessage {
   int frame = 0;
-  WindowMessage message;
+  RecordedMessage message;
 };
 
 // The name of a message number ("WM_KEYDOWN"), or "" when it has none here.
@@ -36,7 +36,7 @@ class InputReplay {
  public:
   explicit InputReplay(std::vector<TimedMessage> messages) : messages_(std::move(messages)) {}
   // The messages of `frame`, in order; frames must be asked for in increasing order.
-  std::vector<WindowMessage> TakeFrame(int frame);
+  std::vector<RecordedMessage> TakeFrame(int frame);
   bool Finished() const { return next_ >= messages_.size(); }
 
  private:

@@ -22,14 +22,14 @@ LiveInput::~LiveInput() {
   }
 }
 
-std::vector<WindowMessage> LiveInput::Pump(bool* quit) {
-  std::vector<WindowMessage> messages;
+std::vector<RecordedMessage> LiveInput::Pump(bool* quit) {
+  std::vector<RecordedMessage> messages;
   if (!sdlWindow_ && joysticks_ == nullptr) return messages;
   // Without a window only device events and quit requests arrive; the device events are
   // drained all the same, so that SDL's queue never fills.
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    for (const WindowMessage& message : TranslateSdlEvent(event, quit)) messages.push_back(message);
+    for (const RecordedMessage& message : TranslateSdlEvent(event, quit)) messages.push_back(message);
   }
   return messages;
 }

@@ -21,7 +21,7 @@ class LiveInput {
 
   // The window messages of the events since the previous call, in order; `quit` is set when
   // the window is closed or the program asked to end. Pumping also updates the joysticks.
-  std::vector<WindowMessage> Pump(bool* quit);
+  std::vector<RecordedMessage> Pump(bool* quit);
 
   bool JoysticksInstalled() const { return joysticks_ != nullptr; }
 

@@ -222,10 +222,10 @@ int main(int argc, char** argv) {
   bool quit = false;
   while (!quit && !stopRequested && (options.frames == 0 || frame < options.frames)) {
     const auto frameStart = std::chrono::steady_clock::now();
-    const std::vector<WindowMessage> live = liveInput.Pump(&quit);
+    const std::vector<RecordedMessage> live = liveInput.Pump(&quit);
     // While a recording is replayed, live input would change the run; only closing counts.
-    const std::vector<WindowMessage> delivered = replay ? replay->TakeFrame(frame) : live;
-    for (const WindowMessage& message : delivered) {
+    const std::vector<RecordedMessage> delivered = replay ? replay->TakeFrame(frame) : live;
+    for (const RecordedMessage& message : delivered) {
       if (headlessWindow != nullptr) FollowFocusMessage(*headlessWindow, message);
       session.Deliver(message);
       if (!options.recordInput.empty()) recorded.push_back(TimedMessage{frame, message});

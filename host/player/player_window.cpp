@@ -21,7 +21,7 @@ PlayerWindow OpenPlayerWindow(bool headless, int width, int height, std::string*
   return opened;
 }
 
-void FollowFocusMessage(platform::HeadlessWindow& window, const WindowMessage& message) {
+void FollowFocusMessage(platform::HeadlessWindow& window, const RecordedMessage& message) {
   if (message.message == platform::WM_KILLFOCUS) window.setFocused(false);
   if (message.message == platform::WM_SETFOCUS) window.setFocused(true);
 }

@@ -27,4 +27,4 @@ PlayerWindow OpenPlayerWindow(bool headless, int width, int height, std::string*
 // SDL window takes it from the display: WM_KILLFOCUS leaves it without focus, WM_SETFOCUS
 // gives it back. Called before the message is delivered, so that the engine's handlers see
 // the new focus, as a Win32 window's do.
-void FollowFocusMessage(platform::HeadlessWindow& window, const WindowMessage& message);
+void FollowFocusMessage(platform::HeadlessWindow& window, const RecordedMessage& message);

@@ -21,31 +21,31 @@ uint32_t HeldKeys(uint32_t buttons) {
   return keys;
 }
 
-std::vector<WindowMessage> KeyMessage(const SDL_KeyboardEvent& key) {
+std::vector<RecordedMessage> KeyMessage(const SDL_KeyboardEvent& key) {
   const KeyCodes codes = KeyCodesOf(key.keysym.scancode);
   if (codes.scanCode == 0) return {};
   const bool down = key.type == SDL_KEYDOWN;
-  return {WindowMessage{down ? WM_KEYDOWN : WM_KEYUP, codes.virtualKey,
+  return {RecordedMessage{down ? WM_KEYDOWN : WM_KEYUP, codes.virtualKey,
                         keyMessageParameter(codes.scanCode, codes.extended, !down,
                                             down && key.repeat != 0)}};
 }
 
-std::vector<WindowMessage> ButtonMessage(const SDL_MouseButtonEvent& button) {
+std::vector<RecordedMessage> ButtonMessage(const SDL_MouseButtonEvent& button) {
   const bool down = button.type == SDL_MOUSEBUTTONDOWN;
   // SDL's button state already includes (or no longer includes) this button, as Win32's does.
   const uint32_t held = HeldKeys(SDL_GetMouseState(nullptr, nullptr));
   const int32_t position = mousePositionParameter(button.x, button.y);
   switch (button.button) {
     case SDL_BUTTON_LEFT:
-      return {WindowMessage{down ? WM_LBUTTONDOWN : WM_LBUTTONUP, held, position}};
+      return {RecordedMessage{down ? WM_LBUTTONDOWN : WM_LBUTTONUP, held, position}};
     case SDL_BUTTON_RIGHT:
-      return {WindowMessage{down ? WM_RBUTTONDOWN : WM_RBUTTONUP, held, position}};
+      return {RecordedMessage{down ? WM_RBUTTONDOWN : WM_RBUTTONUP, held, position}};
     case SDL_BUTTON_MIDDLE:
-      return {WindowMessage{down ? WM_MBUTTONDOWN : WM_MBUTTONUP, held, position}};
+      return {RecordedMessage{down ? WM_MBUTTONDOWN : WM_MBUTTONUP, held, position}};
     case SDL_BUTTON_X1:
     case SDL_BUTTON_X2: {
       const uint32_t which = button.button == SDL_BUTTON_X1 ? XBUTTON1 : XBUTTON2;
-      return {WindowMessage{down ? WM_XBUTTONDOWN : WM_XBUTTONUP, xButtonParameter(which, held),
+      return {RecordedMessage{down ? WM_XBUTTONDOWN : WM_XBUTTONUP, xButtonParameter(which, held),
                             position}};
     }
     default:
@@ -53,17 +53,17 @@ std::vector<WindowMessage> ButtonMessage(const SDL_MouseButtonEvent& button) {
   }
 }
 
-std::vector<WindowMessage> WindowEventMessage(const SDL_WindowEvent& window, bool* quit) {
+std::vector<RecordedMessage> WindowEventMessage(const SDL_WindowEvent& window, bool* quit) {
   switch (window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      return {WindowMessage{WM_SIZE, 0, sizeParameter(window.data1, window.data2)}};
+      return {RecordedMessage{WM_SIZE, 0, sizeParameter(window.data1, window.data2)}};
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      return {WindowMessage{WM_SETFOCUS, 0, 0}};
+      return {RecordedMessage{WM_SETFOCUS, 0, 0}};
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      return {WindowMessage{WM_KILLFOCUS, 0, 0}};
+      return {RecordedMessage{WM_KILLFOCUS, 0, 0}};
     case SDL_WINDOWEVENT_CLOSE:
       *quit = true;
-      return {WindowMessage{WM_CLOSE, 0, 0}};
+      return {RecordedMessage{WM_CLOSE, 0, 0}};
     default:
       return {};
   }
@@ -71,16 +71,16 @@ std::vector<WindowMessage> WindowEventMessage(const SDL_WindowEvent& window, boo
 
 }  // namespace
 
-std::vector<WindowMessage> TranslateSdlEvent(const SDL_Event& event, bool* quit) {
+std::vector<RecordedMessage> TranslateSdlEvent(const SDL_Event& event, bool* quit) {
   switch (event.type) {
     case SDL_QUIT:
       *quit = true;
-      return {WindowMessage{WM_CLOSE, 0, 0}};
+      return {RecordedMessage{WM_CLOSE, 0, 0}};
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       return KeyMessage(event.key);
     case SDL_MOUSEMOTION:
-      return {WindowMessage{WM_MOUSEMOVE, HeldKeys(event.motion.state),
+      return {RecordedMessage{WM_MOUSEMOVE, HeldKeys(event.motion.state),
                             mousePositionParameter(event.motion.x, event.motion.y)}};
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -92,7 +92,7 @@ std::vector<WindowMessage> TranslateSdlEvent(const SDL_Event& event, bool* quit)
       int notches = event.wheel.y;
       if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
       const uint32_t wParam = wheelParameter(notches * WHEEL_DELTA) | HeldKeys(buttons);
-      return {WindowMessage{WM_MOUSEWHEEL, wParam, mousePositionParameter(x, y)}};
+      return {RecordedMessage{WM_MOUSEWHEEL, wParam, mousePositionParameter(x, y)}};
     }
     case SDL_WINDOWEVENT:
       return WindowEventMessage(event.window, quit);

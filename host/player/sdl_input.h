@@ -12,4 +12,4 @@
 
 // The messages of one event (none for events that have no counterpart); `quit` is set for
 // a request to close the window or end the program.
-std::vector<WindowMessage> TranslateSdlEvent(const SDL_Event& event, bool* quit);
+std::vector<RecordedMessage> TranslateSdlEvent(const SDL_Event& event, bool* quit);

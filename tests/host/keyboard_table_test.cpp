@@ -123,8 +123,8 @@ TEST(KeyboardTable, EveryPcKeySendsItsScanCodeAndExtendedBit) {
   for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
     const auto scancode = static_cast<SDL_Scancode>(code);
     bool quit = false;
-    const std::vector<WindowMessage> down = TranslateSdlEvent(KeyEvent(SDL_KEYDOWN, scancode), &quit);
-    const std::vector<WindowMessage> up = TranslateSdlEvent(KeyEvent(SDL_KEYUP, scancode), &quit);
+    const std::vector<RecordedMessage> down = TranslateSdlEvent(KeyEvent(SDL_KEYDOWN, scancode), &quit);
+    const std::vector<RecordedMessage> up = TranslateSdlEvent(KeyEvent(SDL_KEYUP, scancode), &quit);
     const auto found = expected.find(scancode);
     if (found == expected.end()) {
       EXPECT_TRUE(down.empty() && up.empty()) << "no PC key, yet a message: " << SDL_GetScancodeName(scancode)
@@ -156,7 +156,7 @@ TEST(KeyboardTable, EveryPcKeySendsItsScanCodeAndExtendedBit) {
 TEST(KeyboardTable, VirtualKeysOfLettersDigitsAndFunctionKeys) {
   auto virtualKey = [](SDL_Scancode scancode) {
     bool quit = false;
-    const std::vector<WindowMessage> messages = TranslateSdlEvent(KeyEvent(SDL_KEYDOWN, scancode), &quit);
+    const std::vector<RecordedMessage> messages = TranslateSdlEvent(KeyEvent(SDL_KEYDOWN, scancode), &quit);
     return messages.size() == 1 ? messages[0].wParam : 0u;
   };
   for (int i = 0; i < 26; ++i) {

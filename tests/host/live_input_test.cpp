@@ -117,7 +117,7 @@ TEST(PlayerWindow, AHeadlessWindowAnswersFocusForegroundAndClassName) {
       {platform::WM_SETFOCUS, true},
   };
   for (const Step& step : steps) {
-    FollowFocusMessage(*opened.headless, WindowMessage{step.message, 0, 0});
+    FollowFocusMessage(*opened.headless, RecordedMessage{step.message, 0, 0});
     const platform::WindowHandle expected = step.focused ? window : nullptr;
     EXPECT_EQ(window->hasFocus(), step.focused) << step.message;
     EXPECT_EQ(platform::focusWindow(), expected) << step.message;

@@ -8,6 +8,6 @@ std::string RecordedKeyLine(int frame, SDL_Scancode scancode, bool down) {
   event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   event.key.keysym.scancode = scancode;
   bool quit = false;
-  const std::vector<WindowMessage> messages = TranslateSdlEvent(event, &quit);
+  const std::vector<RecordedMessage> messages = TranslateSdlEvent(event, &quit);
   return messages.size() == 1 ? FormatTimedMessage(TimedMessage{frame, messages[0]}) + "\n" : "";
 }

@@ -32,7 +32,7 @@ TEST(SdlInput, KeysCarryTheirScanCodeVirtualKeyAndTransitionBits) {
   };
   for (const auto& c : cases) {
     bool quit = false;
-    const std::vector<WindowMessage> messages = TranslateSdlEvent(c.event, &quit);
+    const std::vector<RecordedMessage> messages = TranslateSdlEvent(c.event, &quit);
     ASSERT_EQ(messages.size(), 1u) << c.lParam;
     EXPECT_EQ(messages[0].message, c.message);
     EXPECT_EQ(messages[0].wParam, c.wParam);
@@ -51,7 +51,7 @@ TEST(SdlInput, MouseWindowAndQuitEvents) {
   event.button.button = SDL_BUTTON_RIGHT;
   event.button.x = 300;
   event.button.y = 20;
-  std::vector<WindowMessage> messages = TranslateSdlEvent(event, &quit);
+  std::vector<RecordedMessage> messages = TranslateSdlEvent(event, &quit);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].message, 0x0204u);
   EXPECT_EQ(messages[0].lParam, (20 << 16) | 300);
@@ -63,7 +63,7 @@ TEST(SdlInput, MouseWindowAndQuitEvents) {
   event.motion.state = SDL_BUTTON_LMASK;
   messages = TranslateSdlEvent(event, &quit);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], (WindowMessage{0x0200, 0x0001, (7 << 16) | 5}));
+  EXPECT_EQ(messages[0], (RecordedMessage{0x0200, 0x0001, (7 << 16) | 5}));
 
   event = SDL_Event{};
   event.type = SDL_WINDOWEVENT;
@@ -72,7 +72,7 @@ TEST(SdlInput, MouseWindowAndQuitEvents) {
   event.window.data2 = 600;
   messages = TranslateSdlEvent(event, &quit);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], (WindowMessage{0x0005, 0, (600 << 16) | 800}));
+  EXPECT_EQ(messages[0], (RecordedMessage{0x0005, 0, (600 << 16) | 800}));
   EXPECT_FALSE(quit);
 
   event = SDL_Event{};
@@ -88,7 +88,7 @@ TEST(SdlInput, ExtraButtonsWheelAndFocusEvents) {
   struct Case {
     const char* what;
     SDL_Event event;
-    WindowMessage message;
+    RecordedMessage message;
   };
   auto button = [](Uint32 type, Uint8 which) {
     SDL_Event event{};
@@ -128,7 +128,7 @@ TEST(SdlInput, ExtraButtonsWheelAndFocusEvents) {
   };
   for (const Case& c : cases) {
     bool quit = false;
-    const std::vector<WindowMessage> messages = TranslateSdlEvent(c.event, &quit);
+    const std::vector<RecordedMessage> messages = TranslateSdlEvent(c.event, &quit);
     ASSERT_EQ(messages.size(), 1u) << c.what;
     EXPECT_EQ(messages[0], c.message) << c.what;
     EXPECT_EQ(mousePositionY(messages[0].lParam), mousePositionY(c.message.lParam)) << c.what;
@@ -136,7 +136,7 @@ TEST(SdlInput, ExtraButtonsWheelAndFocusEvents) {
   }
   bool quit = false;
   EXPECT_EQ(TranslateSdlEvent(windowEvent(SDL_WINDOWEVENT_CLOSE), &quit),
-            (std::vector<WindowMessage>{{WM_CLOSE, 0, 0}}));
+            (std::vector<RecordedMessage>{{WM_CLOSE, 0, 0}}));
   EXPECT_TRUE(quit);
 }
 

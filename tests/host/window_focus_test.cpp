@@ -94,7 +94,7 @@ class WindowFocusTest : public testing::Test {
       SDL_Event event;
       while (SDL_PollEvent(&event)) {
         bool quit = false;
-        for (const WindowMessage& message : TranslateSdlEvent(event, &quit)) messages.push_back(message);
+        for (const RecordedMessage& message : TranslateSdlEvent(event, &quit)) messages.push_back(message);
       }
       if (done()) return true;
       SDL_Delay(10);
@@ -103,12 +103,12 @@ class WindowFocusTest : public testing::Test {
   }
 
   bool Received(uint32_t message) const {
-    for (const WindowMessage& m : messages)
+    for (const RecordedMessage& m : messages)
       if (m.message == message) return true;
     return false;
   }
 
-  std::vector<WindowMessage> messages;
+  std::vector<RecordedMessage> messages;
 
  private:
   std::unique_ptr<VirtualDisplay> display_;
