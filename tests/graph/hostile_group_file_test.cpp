@@ -1,0 +1,108 @@
+// Hostile group files kept from fuzzing and hand-made attacks (the seeds of the group-file
+// fuzz target): each loads in bounded time with a clear message, whatever its links ask for.
+#include <climits>
+#include <fstream>
+#include <iterator>
+
+#include "group_file_fixture.h"
+
+namespace {
+
+constexpr const char* linkRefused = "Zyl_Channel::LoadChannel: Link beyond the stored links refused:";
+
+std::string Seed(const std::string& name) {
+  std::ifstream file(std::string(KELVANE_TEST_SOURCE_DIR) + "/../fuzz/seeds/group_file_fuzz/" + name,
+                     std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+int CountStartingWith(const MessageCapture& capture, const std::string& prefix) {
+  int count = 0;
+  for (const auto& message : capture.messages) count += message.second.rfind(prefix, 0) == 0;
+  return count;
+}
+
+struct HostileFile {
+  const char* name;
+  int refusedLinks;
+  std::string firstRefusal;  // the value the first refusal names
+};
+
+TEST_F(GroupFileTest, HostileFilesLoadWithTheirLinksRefused) {
+  const HostileFile files[] = {
+      // An unresolved public call whose stored position, its flat slot, is 0x7FFFFFFF.
+      {"group-publiccall-link-position-2147483647.cgr", 1, "2147483647"},
+      // The same through a link deferred until its channel is loaded.
+      {"fuzz-group-timeout-1d8891a1.cgr", 2, "262144"},
+      // Forty links at the highest slot a link may ask for.
+      {"group-40-links-at-slot-65535.cgr", 40, "65535"},
+      // A position of INT_MIN without CHRP: the derived slot must not overflow.
+      {"group-link-position-int-min-ubsan.cgr", 1, "2147483647"},
+      // A deferred link at slot 65471 of a channel with three stored links.
+      {"group-deferred-link-at-slot-65471.cgr", 1, "65471"},
+  };
+  for (const HostileFile& file : files) {
+    SCOPED_TRACE(file.name);
+    capture.messages.clear();
+    const std::string bytes = Seed(file.name);
+    ASSERT_FALSE(bytes.empty());
+    Zyl_ChannelGroup group(&engine);
+    EXPECT_TRUE(LoadFromMemory(group, bytes));
+    EXPECT_EQ(CountStartingWith(capture, linkRefused), file.refusedLinks);
+    EXPECT_TRUE(HasMessage(errorMessageType, std::string(linkRefused) + " " + file.firstRefusal));
+    // No entry beyond what the file stores.
+    for (int i = 0; i < group.GetChannelCount(); ++i) {
+      if (Zyl_Channel* channel = group.GetChannel(i)) {
+        EXPECT_LE(channel->GetChildCount(), 8) << i;
+        channel->CallChannel();
+      }
+    }
+  }
+}
+
+struct LinkRecord {
+  const char* label;
+  std::string links;  // the link records after CHLC 3
+  int slot;           // where the leaf is linked at position 1, -1 for a refused link
+};
+
+TEST_F(GroupFileTest, LinkRecordsStayWithinTheStoredLinks) {
+  // Three stored link records: two empty ones, then a link to the leaf at index 0.
+  const std::string empty = IntBlock("CHLI", -1) + IntBlock("CHLI", -1);
+  const LinkRecord cases[] = {
+      {"derived slot (record 2, position 1)", empty + IntBlock("CHLI", 0) + IntBlock("CHUL", 1),
+       1},
+      {"stored slot 2", empty + IntBlock("CHLI", 0) + IntBlock("CHUL", 1) + IntBlock("CHRP", 2),
+       2},
+      {"position INT_MIN without slot",
+       empty + IntBlock("CHLI", 0) + IntBlock("CHUL", INT_MIN), -1},
+      {"position INT_MAX", empty + IntBlock("CHLI", 0) + IntBlock("CHUL", INT_MAX), -1},
+      {"stored slot INT_MAX",
+       empty + IntBlock("CHLI", 0) + IntBlock("CHUL", 1) + IntBlock("CHRP", INT_MAX), -1},
+      {"stored slot beyond the records",
+       empty + IntBlock("CHLI", 0) + IntBlock("CHUL", 1) + IntBlock("CHRP", 4), -1},
+      {"position beyond the records",
+       empty + IntBlock("CHLI", 0) + IntBlock("CHUL", 4) + IntBlock("CHRP", 0), -1},
+  };
+  for (const LinkRecord& c : cases) {
+    SCOPED_TRACE(c.label);
+    capture.messages.clear();
+    Zyl_ChannelGroup group(&engine);
+    group.AddChannel(new TestChannel(leafGuid));
+    TestChannel* node = FileEngine::NewNode();
+    group.AddChannel(node);
+    const std::string record = Block("CHNA", std::string("n\0", 2)) + IntBlock("CHLC", 3) + c.links;
+    ZylFileLoader loader(&engine);
+    std::string copy = record;
+    loader.SetBuffer(copy.data(), static_cast<int>(copy.size()), true);
+    ASSERT_TRUE(node->LoadChannel(loader, &group));
+    EXPECT_EQ(node->GetChildLinkPositionCount(1), c.slot + 1);
+    if (c.slot >= 0) {
+      EXPECT_EQ(node->GetChildFromLinkPosition(1, c.slot), group.GetChannel(0));
+    }
+    EXPECT_EQ(CountStartingWith(capture, linkRefused), c.slot >= 0 ? 0 : 1);
+    EXPECT_LE(node->GetChildCount(), 5);
+  }
+}
+
+}  // namespace
