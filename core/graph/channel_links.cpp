@@ -26,10 +26,14 @@ constexpr uintptr_t maxEvaluationStackBytes = uintptr_t{1} << 20;
 
 thread_local uintptr_t outermostRequest = 0;
 
+// No thread stack is this large: a request further below the outermost one runs on another
+// stack of the thread, which is measured from there on.
+constexpr uintptr_t otherStackDistance = uintptr_t{256} << 20;
+
 // Whether a child request whose frame lies at `frame` nests too deep below the outermost
 // request of its thread. Stacks grow downwards on every platform the engine runs on.
 bool BeyondEvaluationBound(uintptr_t frame) {
-  if (frame > outermostRequest) {
+  if (frame > outermostRequest || outermostRequest - frame > otherStackDistance) {
     outermostRequest = frame;
     return false;
   }
