@@ -60,6 +60,27 @@ TEST_F(GroupFileTest, HostileFilesLoadWithTheirLinksRefused) {
   }
 }
 
+TEST_F(GroupFileTest, ParameterPassedBackIntoItsGroupFromAFileResolvesToNothing) {
+  // Render links the group's parameter; the group's own call to Render passes that same
+  // parameter as its argument. Resolving the links once must end, with one message.
+  Zyl_ChannelGroup* group = engine.CreateNewGroup("Fuzz", false, 0);
+  std::string bytes = Seed("group-parameter-passed-back-into-its-group.cgr");
+  ASSERT_TRUE(group->LoadChannelGroupFromBuffer("", static_cast<int>(bytes.size()), bytes.data(),
+                                                false));
+  group->CheckPublicChannels();  // as the engine does after loading a group
+  for (int frame = 0; frame < 2; ++frame) {
+    engine.extension->IncreaseTreeCount();
+    for (int i = 0; i < group->GetChannelCount(); ++i) {
+      Zyl_Channel* channel = group->GetChannel(i);
+      for (int c = 0; channel != nullptr && c < channel->GetChildCount(); ++c) channel->GetChild(c);
+    }
+  }
+  EXPECT_EQ(group->GetParameterChannel(0), nullptr);
+  EXPECT_EQ(CountStartingWith(capture, "Zyl_ChannelGroup::GetParameterChannel: A parameter is "
+                                       "passed back into its own group:"),
+            1);
+}
+
 struct LinkRecord {
   const char* label;
   std::string links;  // the link records after CHLC 3
