@@ -81,6 +81,18 @@ TEST_F(GroupFileTest, ParameterPassedBackIntoItsGroupFromAFileResolvesToNothing)
             1);
 }
 
+TEST_F(GroupFileTest, EmptySlotKeepsAChannelStoredThereUnderItsOwnIndex) {
+  // Slot 0 stores its channel at index 1; slot 1 is empty. The empty slot must not drop the
+  // channel from the group (it would never be deleted).
+  const std::string channel = IntBlock("CHIX", 1) + Block("CHID", GuidBytes(leafGuid)) +
+                              Block("CHNA", std::string("a\0", 2)) + IntBlock("CHLC", 0);
+  Zyl_ChannelGroup group(&engine);
+  ASSERT_TRUE(LoadFromMemory(group, "ZYLG" + IntBlock("CHCO", 2) + channel + IntBlock("CHIX", -1)));
+  ASSERT_NE(group.GetChannel(1), nullptr);
+  EXPECT_STREQ(group.GetChannel(1)->GetChannelName(), "a");
+  EXPECT_EQ(group.GetChannel(0), nullptr);
+}
+
 struct LinkRecord {
   const char* label;
   std::string links;  // the link records after CHLC 3
