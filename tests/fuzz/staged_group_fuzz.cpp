@@ -128,7 +128,8 @@ Channel* Make(EngineInterface* engine, Zyl_ChannelGroup* group, const GUID& type
 }
 
 void WriteFile(const std::filesystem::path& path, const std::vector<char>& bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 void StagedEngine::WriteSeeds(const std::filesystem::path& folder) {

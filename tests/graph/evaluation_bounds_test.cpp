@@ -16,12 +16,6 @@ constexpr const char* parameterLoop =
 
 class EvaluationBounds : public PublicCallTest {
  protected:
-  int CountStartingWith(const std::string& prefix) const {
-    int count = 0;
-    for (const auto& message : capture.messages) count += message.second.rfind(prefix, 0) == 0;
-    return count;
-  }
-
   static TestChannel* Node(Zyl_ChannelGroup* group, const char* name,
                            GUID type = derivedMatrixGuid, GUID base = matrixGuid) {
     auto* node = new TestChannel(type, base, name);
@@ -30,12 +24,23 @@ class EvaluationBounds : public PublicCallTest {
     return node;
   }
 
-  // A parameter channel of the group for its parameter 0 (float values).
-  static TestChannel* ParameterChannel(Zyl_ChannelGroup* group, const char* name) {
-    auto* parameter = new TestChannel(floatGuid, floatGuid, name);
+  // A pool with one float parameter, its parameter channel, and a public channel that
+  // links the parameter channel.
+  struct ParameterPool {
+    Zyl_ChannelGroup* group;
+    TestChannel* parameter;
+    TestChannel* publicChannel;
+  };
+  ParameterPool MakeParameterPool(const char* pool, const char* publicName) {
+    Zyl_ChannelGroup* group = Group(pool);
+    group->AddParameterInfo(Parameter("Value"));
+    auto* parameter = new TestChannel(floatGuid, floatGuid, "Value");
     group->AddChannel(parameter);
     parameter->SetChannelInterfaceType(HUX_PARAMETER);
-    return parameter;
+    TestChannel* publicChannel = AddPublic(group, publicName);
+    publicChannel->Declare(wildcardGuid, -1);
+    EXPECT_GE(publicChannel->SetChild(parameter, -1, 0), 0);
+    return {group, parameter, publicChannel};
   }
 
   void Frame(TestChannel* start) {
@@ -47,12 +52,7 @@ class EvaluationBounds : public PublicCallTest {
 TEST_F(EvaluationBounds, ParameterPassedBackIntoItsOwnGroupResolvesToNothing) {
   // Render uses the group's parameter; the group's own call to Render passes that same
   // parameter as the argument, so the argument would stand for itself without end.
-  Zyl_ChannelGroup* scene = Group("Scene");
-  scene->AddParameterInfo(Parameter("Value"));
-  TestChannel* parameter = ParameterChannel(scene, "Value");
-  TestChannel* render = AddPublic(scene, "Render");
-  render->Declare(wildcardGuid, -1);
-  ASSERT_GE(render->SetChild(parameter, -1, 0), 0);
+  const auto [scene, parameter, render] = MakeParameterPool("Scene", "Render");
   TestChannel* call = AddCall(scene, "Render", "Scene");
   ASSERT_EQ(call->SetChild(parameter, 0, 0), 0);
   TestChannel* start = Node(scene, "Start");
@@ -62,25 +62,15 @@ TEST_F(EvaluationBounds, ParameterPassedBackIntoItsOwnGroupResolvesToNothing) {
   Frame(start);
   EXPECT_EQ(render->computeCount, 2);
   EXPECT_EQ(scene->GetParameterChannel(0), nullptr);
-  EXPECT_EQ(CountStartingWith(parameterLoop), 1);
+  EXPECT_EQ(capture.CountStartingWith(parameterLoop), 1);
   EXPECT_TRUE(capture.Contains(errorMessageType, std::string(parameterLoop) + " Scene"));
 }
 
 TEST_F(EvaluationBounds, ParameterPassedOnThroughOtherGroupsStillResolves) {
   // Main calls Outer.Render with an argument; Render calls Inner.Draw passing Outer's
   // parameter on; Draw's parameter stands for Main's argument.
-  Zyl_ChannelGroup* inner = Group("Inner");
-  inner->AddParameterInfo(Parameter("Value"));
-  TestChannel* innerParameter = ParameterChannel(inner, "InnerValue");
-  TestChannel* draw = AddPublic(inner, "Draw");
-  draw->Declare(wildcardGuid, -1);
-  ASSERT_GE(draw->SetChild(innerParameter, -1, 0), 0);
-
-  Zyl_ChannelGroup* outer = Group("Outer");
-  outer->AddParameterInfo(Parameter("Value"));
-  TestChannel* outerParameter = ParameterChannel(outer, "OuterValue");
-  TestChannel* render = AddPublic(outer, "Render");
-  render->Declare(wildcardGuid, -1);
+  const auto [inner, innerParameter, draw] = MakeParameterPool("Inner", "Draw");
+  const auto [outer, outerParameter, render] = MakeParameterPool("Outer", "Render");
   TestChannel* drawCall = AddCall(outer, "Draw", "Inner");
   ASSERT_EQ(drawCall->SetChild(outerParameter, 0, 0), 0);
   ASSERT_GE(render->SetChild(drawCall, -1, 0), 0);
@@ -97,7 +87,7 @@ TEST_F(EvaluationBounds, ParameterPassedOnThroughOtherGroupsStillResolves) {
   EXPECT_EQ(draw->computeCount, 1);
   EXPECT_EQ(argument->computeCount, 1);
   EXPECT_EQ(inner->GetParameterChannel(0), argument);
-  EXPECT_EQ(CountStartingWith(parameterLoop), 0);
+  EXPECT_EQ(capture.CountStartingWith(parameterLoop), 0);
 }
 
 TEST_F(EvaluationBounds, CycleOfChannelsIgnoringTheTreeCountIsCutWithOneMessage) {
@@ -114,7 +104,7 @@ TEST_F(EvaluationBounds, CycleOfChannelsIgnoringTheTreeCountIsCutWithOneMessage)
   EXPECT_GT(firstFrame, 10);  // it went round many times, and came back
   Frame(a);
   EXPECT_EQ(a->computeCount, 2 * firstFrame);  // the same cut every frame
-  EXPECT_EQ(CountStartingWith(nestingCut), 1);
+  EXPECT_EQ(capture.CountStartingWith(nestingCut), 1);
 }
 
 TEST_F(EvaluationBounds, ChainFarLongerThanAnyGraphIsCutInsteadOfExhaustingTheStack) {
@@ -131,7 +121,7 @@ TEST_F(EvaluationBounds, ChainFarLongerThanAnyGraphIsCutInsteadOfExhaustingTheSt
   chain.front()->CallChannel();
   EXPECT_GT(chain[100]->computeCount, 0);
   EXPECT_EQ(chain.back()->computeCount, 0);
-  EXPECT_EQ(CountStartingWith(nestingCut), 1);
+  EXPECT_EQ(capture.CountStartingWith(nestingCut), 1);
 }
 
 TEST_F(EvaluationBounds, OrdinaryDepthsEvaluateCompletely) {
@@ -151,7 +141,7 @@ TEST_F(EvaluationBounds, OrdinaryDepthsEvaluateCompletely) {
     Frame(chain.front());
     for (TestChannel* link : chain) EXPECT_EQ(link->computeCount, 1);
   }
-  EXPECT_EQ(CountStartingWith(nestingCut), 0);
+  EXPECT_EQ(capture.CountStartingWith(nestingCut), 0);
 }
 
 }  // namespace

@@ -8,18 +8,14 @@
 
 namespace {
 
-constexpr const char* linkRefused = "Zyl_Channel::LoadChannel: Link beyond the stored links refused:";
+constexpr const char* linkRefused =
+    "Zyl_Channel::LoadChannel: Link beyond the stored links refused:";
 
 std::string Seed(const std::string& name) {
-  std::ifstream file(std::string(KELVANE_TEST_SOURCE_DIR) + "/../fuzz/seeds/group_file_fuzz/" + name,
-                     std::ios::binary);
+  const std::string seeds =
+      std::string(KELVANE_TEST_SOURCE_DIR) + "/../fuzz/seeds/group_file_fuzz/";
+  std::ifstream file(seeds + name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-int CountStartingWith(const MessageCapture& capture, const std::string& prefix) {
-  int count = 0;
-  for (const auto& message : capture.messages) count += message.second.rfind(prefix, 0) == 0;
-  return count;
 }
 
 struct HostileFile {
@@ -48,7 +44,7 @@ TEST_F(GroupFileTest, HostileFilesLoadWithTheirLinksRefused) {
     ASSERT_FALSE(bytes.empty());
     Zyl_ChannelGroup group(&engine);
     EXPECT_TRUE(LoadFromMemory(group, bytes));
-    EXPECT_EQ(CountStartingWith(capture, linkRefused), file.refusedLinks);
+    EXPECT_EQ(capture.CountStartingWith(linkRefused), file.refusedLinks);
     EXPECT_TRUE(HasMessage(errorMessageType, std::string(linkRefused) + " " + file.firstRefusal));
     // No entry beyond what the file stores.
     for (int i = 0; i < group.GetChannelCount(); ++i) {
@@ -76,7 +72,7 @@ TEST_F(GroupFileTest, ParameterPassedBackIntoItsGroupFromAFileResolvesToNothing)
     }
   }
   EXPECT_EQ(group->GetParameterChannel(0), nullptr);
-  EXPECT_EQ(CountStartingWith(capture, "Zyl_ChannelGroup::GetParameterChannel: A parameter is "
+  EXPECT_EQ(capture.CountStartingWith("Zyl_ChannelGroup::GetParameterChannel: A parameter is "
                                        "passed back into its own group:"),
             1);
 }
@@ -133,7 +129,7 @@ TEST_F(GroupFileTest, LinkRecordsStayWithinTheStoredLinks) {
     if (c.slot >= 0) {
       EXPECT_EQ(node->GetChildFromLinkPosition(1, c.slot), group.GetChannel(0));
     }
-    EXPECT_EQ(CountStartingWith(capture, linkRefused), c.slot >= 0 ? 0 : 1);
+    EXPECT_EQ(capture.CountStartingWith(linkRefused), c.slot >= 0 ? 0 : 1);
     EXPECT_LE(node->GetChildCount(), 5);
   }
 }

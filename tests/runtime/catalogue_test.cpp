@@ -13,7 +13,18 @@
 
 namespace {
 
-using ChannelCatalogue = PluginTest;
+class ChannelCatalogue : public PluginTest {
+ protected:
+  // A copy of the plain plug-in in a folder of the install directory other than channels;
+  // its engine path.
+  std::string CopyPlainPluginOutside() const {
+    const std::filesystem::path outside = folder.path() / "elsewhere" / PluginFile(plainPluginGuid);
+    std::filesystem::create_directories(outside.parent_path());
+    std::filesystem::copy_file(
+        std::filesystem::path(RUNTIME_TEST_CHANNELS_DIR) / PluginFile(plainPluginGuid), outside);
+    return platform::toEnginePath(outside.string());
+  }
+};
 
 std::string Int32(int32_t value) {
   std::string bytes(4, '\0');
@@ -247,12 +258,6 @@ std::string EntryList(const GUID& type, const std::string& path, const std::stri
          Block("CHFN", path + std::string(1, '\0')) + InstallDirBlock(dir);
 }
 
-int CountStartingWith(const MessageCapture& capture, const std::string& prefix) {
-  int count = 0;
-  for (const auto& message : capture.messages) count += message.second.rfind(prefix, 0) == 0;
-  return count;
-}
-
 TEST_F(ChannelCatalogue, EntryNamingAnotherTypesLibraryIsRefusedAndDropped) {
   // The catalogue says the parent type lives in the plain plug-in's file. Instances of the
   // plain class must never be handed out as parent channels.
@@ -293,7 +298,7 @@ TEST_F(ChannelCatalogue, VerifiedEntryWhoseLibraryHoldsAnotherTypeIsRefusedToo) 
   parent->fileName.SetString(ChannelPath(PluginFile(plainPluginGuid)).c_str());
   capture.messages.clear();
   EXPECT_EQ(started.InitChannelFromType(parentPluginGuid, nullptr, false), nullptr);
-  EXPECT_EQ(CountStartingWith(capture, "Engine::InitChannelFromType: The library holds"), 1);
+  EXPECT_EQ(capture.CountStartingWith("Engine::InitChannelFromType: The library holds"), 1);
   EXPECT_EQ(Catalogue().GetItem(parentPluginGuid), nullptr);
 }
 
@@ -301,13 +306,10 @@ TEST_F(ChannelCatalogue, EntriesOutsideThePluginFoldersAreDroppedUnloaded) {
   // A copy of the plain plug-in outside the channels folder: the catalogue must never make
   // the engine load it (its initialisers would run).
   StageComponents();
-  const std::filesystem::path outside = folder.path() / "elsewhere" / PluginFile(plainPluginGuid);
-  std::filesystem::create_directories(outside.parent_path());
-  std::filesystem::copy_file(std::filesystem::path(RUNTIME_TEST_CHANNELS_DIR) / PluginFile(plainPluginGuid),
-                             outside);
+  const std::string outside = CopyPlainPluginOutside();
   const std::string file = PluginFile(plainPluginGuid);
   const std::string paths[] = {
-      platform::toEnginePath(outside.string()),
+      outside,
       "elsewhere\\" + file,
       InstallDir() + "\\channels\\..\\elsewhere\\" + file,
       Lower(InstallDir()) + "/channels/../elsewhere/" + file,
@@ -328,12 +330,8 @@ TEST_F(ChannelCatalogue, EntriesOutsideThePluginFoldersAreDroppedUnloaded) {
 
 TEST_F(ChannelCatalogue, TypesAndInstancesNeverComeFromOutsideThePluginFolders) {
   StageComponents();
-  const std::filesystem::path outside = folder.path() / "elsewhere" / PluginFile(plainPluginGuid);
-  std::filesystem::create_directories(outside.parent_path());
-  std::filesystem::copy_file(std::filesystem::path(RUNTIME_TEST_CHANNELS_DIR) / PluginFile(plainPluginGuid),
-                             outside);
+  const std::string path = CopyPlainPluginOutside();
   EngineInterface& started = Start();
-  const std::string path = platform::toEnginePath(outside.string());
   EXPECT_TRUE(IsNullGuid(started.extension->GetDLLType(path.c_str()).guid));
   // An entry that came in some other way: instances load by bare name only.
   auto* item = new ChannelListItem;
