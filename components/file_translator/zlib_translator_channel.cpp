@@ -1,9 +1,11 @@
 // Hux_ZlibTranslatorChannel: inflates the container into the loader's buffer and writes
-// containers. The declared size bounds the memory used; the stream must fill it exactly.
+// containers. Memory follows what the stream gives; the stream must fill the declared size
+// exactly.
 #include "zlib_translator_channel.h"
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +19,35 @@ namespace {
 
 constexpr const char* sizeTag = "ZLSZ";
 constexpr const char* dataTag = "ZLDT";
+// Deflate cannot expand a byte of compressed data into more than 1032 bytes.
+constexpr uint64_t maxDeflateRatio = 1032;
+// First room for the inflated data; it doubles as the stream fills it.
+constexpr size_t firstInflateRoom = 64 * 1024;
+
+// Inflates one zlib stream that must give exactly `size` bytes into `out`.
+bool Inflate(const char* compressed, unsigned long compressedSize, uint32_t size,
+             std::vector<char>* out) {
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) return false;
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed));
+  stream.avail_in = static_cast<uInt>(compressedSize);
+  int status = Z_OK;
+  size_t produced = 0;
+  out->resize(std::min<size_t>(size, firstInflateRoom));
+  while (status == Z_OK) {
+    if (produced == out->size()) {
+      // Full: one more byte than declared is enough to tell an overlong stream.
+      if (out->size() > size) break;
+      out->resize(std::min<size_t>(out->size() * 2, size_t{size} + 1));
+    }
+    stream.next_out = reinterpret_cast<Bytef*>(out->data() + produced);
+    stream.avail_out = static_cast<uInt>(out->size() - produced);
+    status = inflate(&stream, Z_NO_FLUSH);
+    produced = out->size() - stream.avail_out;
+  }
+  inflateEnd(&stream);
+  return status == Z_STREAM_END && produced == size;
+}
 
 }  // namespace
 
@@ -53,11 +84,13 @@ bool Hux_ZlibTranslatorChannel::TranslateFile(ZylFileLoader* loader) {
     return Fail(loader, "Hux_ZlibTranslatorChannel::TranslateFile: No data block");
   }
 
-  std::vector<char> translated(size);
-  uLongf produced = size;
-  const int status = uncompress(reinterpret_cast<Bytef*>(translated.data()), &produced,
-                                reinterpret_cast<const Bytef*>(compressed), compressedSize);
-  if (status != Z_OK || produced != size) {
+  // The declared size is only a claim: it is bounded by what the compressed bytes can
+  // expand to, and the buffer grows with what the stream really gives.
+  if (size > static_cast<uint64_t>(compressedSize) * maxDeflateRatio) {
+    return Fail(loader, "Hux_ZlibTranslatorChannel::TranslateFile: Size out of range");
+  }
+  std::vector<char> translated;
+  if (!Inflate(compressed, compressedSize, size, &translated)) {
     return Fail(loader, "Hux_ZlibTranslatorChannel::TranslateFile: Corrupt compressed data");
   }
   loader->SetBuffer(translated.data(), static_cast<int>(size), true);

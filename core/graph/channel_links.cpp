@@ -1,9 +1,13 @@
 // Zyl_Channel linking and child lookup: SetChild with its position and slot rules,
 // GetChild with the resolution of external children, and the lookups built on them.
+#include <climits>
+#include <cstdint>
+
 #include "graph/channel_internal.h"
 #include "graph/channel_messages.h"
 #include "graph/zyl_channel.h"
 #include "graph/zyl_channel_group.h"
+#include "runtime/engine.h"
 #include "runtime/engine_interface.h"
 #include "runtime/engine_interface_ext.h"
 
@@ -13,6 +17,58 @@ bool AcceptsType(const ChildCreation& declaration, const ChannelType& type) {
   const GUID& accepted = declaration.acceptedType.guid;
   return IsEqualGuid(type.baseGuid, accepted) || IsEqualGuid(type.guid, accepted) ||
          IsEqualGuid(accepted, wildcardGuid);
+}
+
+// Stack that the child requests of one thread may nest below the outermost one. An ordinary
+// graph nests a few dozen evaluations of a few KB at most; 1 MiB is far beyond that and far
+// below a thread's stack (8 MiB here), so a cycle or chain from a file cannot exhaust it.
+constexpr uintptr_t maxEvaluationStackBytes = uintptr_t{1} << 20;
+
+thread_local uintptr_t outermostRequest = 0;
+
+// No thread stack is this large: a request further below the outermost one runs on another
+// stack of the thread, which is measured from there on.
+constexpr uintptr_t otherStackDistance = uintptr_t{256} << 20;
+
+// Whether a child request whose frame lies at `frame` nests too deep below the outermost
+// request of its thread. Stacks grow downwards on every platform the engine runs on.
+bool BeyondEvaluationBound(uintptr_t frame) {
+  if (frame > outermostRequest || outermostRequest - frame > otherStackDistance) {
+    outermostRequest = frame;
+    return false;
+  }
+  return outermostRequest - frame > maxEvaluationStackBytes;
+}
+
+// Reported when the cut moves to another channel, not once per frame.
+void ReportEvaluationCut(Zyl_Channel* channel) {
+  EngineInterface* engine = MessageEngine(channel);
+  if (engine == nullptr) return;
+  if (engine->engine != nullptr) {
+    if (engine->engine->lastNestingCut == channel) return;
+    engine->engine->lastNestingCut = channel;
+  }
+  const char* name = channel->GetChannelName();
+  engine->errorMessage("Zyl_Channel::GetChild: Links nest too deep, child left out at channel:",
+                       name != nullptr ? name : "");
+}
+
+// Inserts `n` new empty entries of `position` at index `at` of a child list; false when the
+// list cannot grow (nothing changed then). The list grows to its final size once and every
+// entry behind `at` moves once, so a large slot costs time in proportion to the entries made.
+bool OpenEntries(Zyl_List& children, int at, int n, int position) {
+  const int oldCount = children.GetItemCount();
+  if (at < 0 || at > oldCount || n <= 0 || n > INT_MAX - oldCount ||
+      !children.Allocate(oldCount + n)) {
+    return false;
+  }
+  for (int i = oldCount - 1; i >= at; --i) children.SetItem(children.GetItem(i), i + n);
+  for (int i = at; i < at + n; ++i) {
+    auto* entry = new ChildInfo;
+    entry->linkPosition = position;
+    children.SetItem(entry, i);
+  }
+  return true;
 }
 
 bool IsTracking(Zyl_Channel* channel) {
@@ -35,12 +91,6 @@ int Zyl_Channel::SetChild(Zyl_Channel* child, int slot, int position) {
     // Taken as "no slot": a negative slot would address another position's entries.
     slot = -1;
   }
-  if (slot > maxLinkSlot) {
-    // Each missing slot becomes an entry; a slot read from a damaged file must not
-    // make the list grow without bound.
-    ReportUserInfo(this, "Zyl_Channel::SetChild targetChannel is out of range", slot);
-    return -1;
-  }
   if (interfaceType == HUX_PUBLICCALL &&
       channelInternal.GetPublicChannelForPublicCall(this, false) == nullptr) {
     channelInternal.GetChildCreateType(this, 0);
@@ -49,6 +99,12 @@ int Zyl_Channel::SetChild(Zyl_Channel* child, int slot, int position) {
       slot = position;
       position = 0;
     }
+  }
+  // Checked on the slot actually used: each missing slot becomes an entry, and a slot read
+  // from a damaged file must not make the list grow without bound.
+  if (slot > maxLinkSlot) {
+    ReportUserInfo(this, "Zyl_Channel::SetChild targetChannel is out of range", slot);
+    return -1;
   }
   if (position < -1 || position >= channelInternal.GetChildCreationCount(this)) {
     return channelInternal.SetChildByType(this, child, -1);
@@ -96,27 +152,12 @@ int Zyl_Channel::LinkIntoPosition(Zyl_Channel* child, int slot, int position) {
     entry->child = child;
     return index;
   }
-  // Empty slots up to the requested one go in front of the head; the list is renumbered
-  // once, so a large slot from a file costs one pass, not one pass per slot.
+  // Empty slots up to the requested one, then the child, go in front of the head.
+  const int missing = slot > headSlot ? slot - headSlot : 0;
   const int headIndex = head->nodeOffset;
-  for (int missing = slot - headSlot; missing > 0; --missing) {
-    auto* empty = new ChildInfo;
-    empty->linkPosition = position;
-    if (!children.InsertItem(empty, headIndex)) {
-      delete empty;
-      channelInternal.RecalculateNodeOffsets(this);
-      return -1;
-    }
-  }
-  channelInternal.RecalculateNodeOffsets(this);
-  auto* entry = new ChildInfo;
-  entry->child = child;
-  entry->linkPosition = position;
-  const int index = head->nodeOffset;
-  if (!children.InsertItem(entry, index)) {
-    delete entry;
-    return -1;
-  }
+  if (!OpenEntries(children, headIndex, missing + 1, position)) return -1;
+  const int index = headIndex + missing;
+  static_cast<ChildInfo*>(children.GetItem(index))->child = child;
   channelInternal.RecalculateNodeOffsets(this);
   return index;
 }
@@ -126,6 +167,12 @@ Zyl_Channel* Zyl_Channel::GetChild(int index) {
   if (tracking) channelInternal.UpdateCallingTime(this);
   auto* entry = static_cast<ChildInfo*>(children.GetItem(index));
   if (entry == nullptr || entry->child == nullptr) return nullptr;
+  // Channels evaluate the children they get here, so this bounds the nesting of evaluation:
+  // past the bound the parent sees an empty link.
+  if (BeyondEvaluationBound(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)))) {
+    ReportEvaluationCut(this);
+    return nullptr;
+  }
   Zyl_Channel* child = entry->child;
   if (tracking) channelInternal.UpdateCallingTime(child);
 

@@ -1,6 +1,8 @@
 // The base channel record every channel writes before its own blocks: flags, name,
 // interface type, public-call or parameter data and the links, with deferred links to
 // channels of the group that are loaded later.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "graph/channel_internal.h"
@@ -154,10 +156,26 @@ bool Zyl_Channel::LoadChannel(ZylFileLoader& loader, Zyl_ChannelGroup* group) {
     }
     int32_t position = -1;
     if (LoadInt32Block(loader, "CHUL", &position) == BlockRead::bad) return corrupt("CHUL");
-    int32_t slot = c - position;
-    if (LoadInt32Block(loader, "CHRP", &slot) == BlockRead::bad) return corrupt("CHRP");
+    int32_t slot = 0;
+    const BlockRead slotRead = LoadInt32Block(loader, "CHRP", &slot);
+    if (slotRead == BlockRead::bad) return corrupt("CHRP");
+    // Derived in 64 bits: a stored position near INT_MIN must not overflow.
+    const int64_t wantedSlot = slotRead == BlockRead::read ? slot : int64_t{c} - position;
 
     if (index == -1) continue;  // empty slots are not restored
+    // The writer stores every entry, so a slot or position of a saved link (also the flat
+    // slot of an unresolved public call, which is its position) stays within the record count.
+    // Larger ones come from a damaged file and would make the list grow beyond the data.
+    if (wantedSlot > count || position > count) {
+      if (engine != nullptr) {
+        const int64_t beyond = position > count ? position : wantedSlot;
+        const int64_t shown = std::min<int64_t>(beyond, INT32_MAX);
+        engine->errorMessage("Zyl_Channel::LoadChannel: Link beyond the stored links refused:",
+                             static_cast<int>(shown));
+      }
+      continue;
+    }
+    slot = static_cast<int32_t>(wantedSlot);
     if (Zyl_Channel* child = group->GetChannel(index)) {
       SetChild(child, slot, position);
       continue;

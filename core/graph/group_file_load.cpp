@@ -51,7 +51,9 @@ bool Zyl_ChannelGroup::LoadChannelSlot(ZylFileLoader& loader, int slot, int coun
     return false;
   }
   if (index == -1) {
-    channels.SetItem(nullptr, slot);
+    // A channel an earlier slot stored here under its own index stays: emptying the entry
+    // would lose it.
+    if (channels.GetItem(slot) == nullptr) channels.SetItem(nullptr, slot);
     return true;
   }
   // An index outside the stored slots, or one given twice, would grow the list without

@@ -4,12 +4,52 @@
 #include "graph/zyl_channel.h"
 #include "graph/zyl_channel_group.h"
 #include "graph/zyl_string.h"
+#include "runtime/engine.h"
 #include "runtime/engine_interface.h"
 #include "runtime/engine_interface_ext.h"
 
+namespace {
+
+// Groups whose parameter this thread is resolving, innermost last. Each group has one current
+// call, so meeting a group again means the argument stands for itself through the calls
+// without end. Far more nested calls than any project passes parameters through.
+constexpr int maxParameterNesting = 64;
+thread_local const Zyl_ChannelGroup* resolving[maxParameterNesting];
+thread_local int resolvingCount = 0;
+
+bool IsResolving(const Zyl_ChannelGroup* group) {
+  for (int i = 0; i < resolvingCount; ++i) {
+    if (resolving[i] == group) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 Zyl_Channel* Zyl_ChannelGroup::GetParameterChannel(int index) {
   Zyl_Channel* call = parameterChannel.GetInternalChannel();
-  return call != nullptr ? call->GetChild(index) : nullptr;
+  if (call == nullptr) return nullptr;
+  const bool cycle = IsResolving(this);
+  if (cycle || resolvingCount == maxParameterNesting) {
+    // Reported when it happens in another group, not once per frame.
+    EngineInterface* engine = OwnEngine();
+    if (engine == nullptr) return nullptr;
+    if (engine->engine != nullptr) {
+      if (engine->engine->lastParameterLoop == this) return nullptr;
+      engine->engine->lastParameterLoop = this;
+    }
+    const char* pool = poolName.GetString();
+    engine->errorMessage(
+        cycle ? "Zyl_ChannelGroup::GetParameterChannel: A parameter is passed back into its "
+                "own group:"
+              : "Zyl_ChannelGroup::GetParameterChannel: Parameters pass through too many groups:",
+        pool != nullptr ? pool : "");
+    return nullptr;
+  }
+  resolving[resolvingCount++] = this;
+  Zyl_Channel* argument = call->GetChild(index);
+  --resolvingCount;
+  return argument;
 }
 
 void Zyl_ChannelGroup::SetParameterChannel(Zyl_Channel* channel) {

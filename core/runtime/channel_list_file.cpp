@@ -13,6 +13,7 @@
 #include "runtime/channel_list.h"
 #include "runtime/engine_interface.h"
 #include "runtime/engine_interface_ext.h"
+#include "runtime/install_folders.h"
 
 namespace {
 
@@ -88,6 +89,16 @@ bool ChannelList::LoadChannelList() {
         item->fileName.SetString(path.c_str());
         item->onDisk = FileOnDisk(path.c_str(), installDir);
       }
+    }
+    // A present library outside the plug-in folders would be loaded, and its initialisers
+    // run, on the catalogue's word alone. (A missing one is never instantiated.)
+    if (intact && item->onDisk &&
+        !IsInPluginFolders(item->fileName.GetString(), installDir, true)) {
+      engineInterface->errorMessage(
+          "ChannelList::LoadChannelList: Entry outside the channels folder dropped: ",
+          item->fileName.GetString());
+      delete item;
+      continue;
     }
     // A position out of range, taken, or a type listed twice would break the catalogue's
     // invariants: the entry is dropped.

@@ -117,6 +117,10 @@ class Engine {
   int currentEvent = -1;
   WindowMessage windowMessage;
   int startGroupIndex = 0;
+  // Where evaluation was last cut for nesting too deep, and the group whose parameter last
+  // led back into itself: each is reported once, not once per frame (compared, never used).
+  const Zyl_Channel* lastNestingCut = nullptr;
+  const Zyl_ChannelGroup* lastParameterLoop = nullptr;
 
  private:
   // Reports through the engine interface's error message object.

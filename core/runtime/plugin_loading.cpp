@@ -15,6 +15,7 @@
 #include "runtime/engine.h"
 #include "runtime/engine_interface.h"
 #include "runtime/engine_interface_ext.h"
+#include "runtime/install_folders.h"
 
 namespace {
 
@@ -47,6 +48,48 @@ DllInterface* Instantiate(HINSTANCE module, EngineInterface* engine) {
     object->engineInterface = engine;
   }
   return object;
+}
+
+// The record of a loaded library with a usable type: the null type GUID (reported) when
+// `module` is null ("Couldn't find DLL" and the path) or of another interface version.
+ChannelType UsableType(EngineInterfaceExt& extension, HINSTANCE module, const char* path) {
+  EngineInterface* engine = extension.engineInterface;
+  ChannelType type;
+  if (module == nullptr) {
+    if (engine != nullptr) {
+      engine->errorMessage("Couldn't find DLL");
+      engine->errorMessage(path != nullptr ? path : "");
+    }
+    return type;
+  }
+  type = extension.GetDLLType(module);
+  if (type.versionInfo[1] != channelInterfaceVersion) {
+    type.guid = nullGuid;
+    if (engine != nullptr) {
+      engine->errorMessage("Channel not compatible with current version: ", type.name);
+    }
+  }
+  return type;
+}
+
+// A library loaded by bare name for the length of a scope (null when it cannot be loaded).
+struct LibraryHold {
+  explicit LibraryHold(const char* path)
+      : module(path != nullptr ? LoadByBareName(path) : nullptr) {}
+  ~LibraryHold() {
+    if (module != nullptr) platform::freeModule(module);
+  }
+  LibraryHold(const LibraryHold&) = delete;
+  LibraryHold& operator=(const LibraryHold&) = delete;
+  HINSTANCE module;
+};
+
+// Removes the entry from the catalogue and deletes it.
+void DropEntry(ChannelList& catalogue, ChannelListItem* item) {
+  for (int i = 0; i < catalogue.items.GetItemCount(); ++i) {
+    if (catalogue.items.GetItem(i) == item) catalogue.items.SetItem(nullptr, i);
+  }
+  delete item;
 }
 
 // A channel of the library, or null (deleting an object that is not a channel).
@@ -86,27 +129,17 @@ ChannelType EngineInterfaceExt::GetDLLType(HINSTANCE module) {
 }
 
 ChannelType EngineInterfaceExt::GetDLLType(const char* path) {
-  ChannelType type;
-  if (path == nullptr) return type;
+  if (path == nullptr) return ChannelType{};
   // Only the record is read here, so a library the search path misses (one in a subfolder
   // of the channels folder) is read from its own path; instances still need the bare name.
+  // Nothing outside the channels folder is ever loaded by its path.
   HINSTANCE module = LoadByBareName(path);
-  if (module == nullptr) module = platform::loadModule(path);
-  if (module == nullptr) {
-    if (engineInterface != nullptr) {
-      engineInterface->errorMessage("Couldn't find DLL");
-      engineInterface->errorMessage(path);
-    }
-    return type;
+  if (module == nullptr && engineInterface != nullptr &&
+      IsInPluginFolders(path, engineInterface->GetInstallDir(), false)) {
+    module = platform::loadModule(path);
   }
-  type = GetDLLType(module);
-  platform::freeModule(module);
-  if (type.versionInfo[1] != channelInterfaceVersion) {
-    type.guid = nullGuid;
-    if (engineInterface != nullptr) {
-      engineInterface->errorMessage("Channel not compatible with current version: ", type.name);
-    }
-  }
+  const ChannelType type = UsableType(*this, module, path);
+  if (module != nullptr) platform::freeModule(module);
   return type;
 }
 
@@ -144,24 +177,41 @@ Zyl_Channel* EngineInterfaceExt::CompleteNewChannel(Zyl_Channel* channel, Zyl_Ch
 Zyl_Channel* EngineInterface::InitChannelFromType(GUID type, Zyl_ChannelGroup* group,
                                                   bool createChildren) {
   if (extension == nullptr || engine == nullptr || engine->channelList == nullptr) return nullptr;
-  ChannelListItem* item = engine->channelList->GetItem(type);
+  ChannelList& catalogue = *engine->channelList;
+  ChannelListItem* item = catalogue.GetItem(type);
   if (item == nullptr || !item->onDisk) return nullptr;
-  if (!item->typeVerified) {
-    if (IsNullGuid(extension->GetDLLType(item->fileName.GetString()).guid)) {
+  if (item->module != nullptr) {
+    Zyl_Channel* channel = AsChannel(Instantiate(item->module, this));
+    return channel != nullptr ? extension->CompleteNewChannel(channel, group, createChildren)
+                              : nullptr;
+  }
+
+  // The first instance. Its library is the one the search path holds under the entry's bare
+  // file name; it is held while the instance is made, so the record checked here is the
+  // record of the library the instance comes from.
+  const char* file = item->fileName.GetString();
+  const LibraryHold held(file);
+  if (held.module != nullptr || !item->typeVerified) {
+    const ChannelType found = UsableType(*extension, held.module, file);
+    if (IsNullGuid(found.guid)) {
       item->onDisk = false;
+      return nullptr;
+    }
+    if (!IsEqualGuid(found.guid, type)) {
+      // A catalogue entry that names another type's library would hand out channels of
+      // that type as this one; it is dropped, and the next scan catalogues the type afresh.
+      errorMessage("Engine::InitChannelFromType: The library holds another channel type than "
+                   "its catalogue entry, entry dropped: ", file != nullptr ? file : "");
+      errorMessage(type);
+      errorMessage(found.guid);
+      DropEntry(catalogue, item);
       return nullptr;
     }
     item->typeVerified = true;
   }
-  if (item->module == nullptr) {
-    Zyl_Channel* channel =
-        extension->CreateChannelFromDLL(item->fileName.GetString(), group, createChildren);
-    if (channel != nullptr) item->module = channel->module;
-    return channel;
-  }
-  Zyl_Channel* channel = AsChannel(Instantiate(item->module, this));
-  if (channel == nullptr) return nullptr;
-  return extension->CompleteNewChannel(channel, group, createChildren);
+  Zyl_Channel* channel = extension->CreateChannelFromDLL(file, group, createChildren);
+  if (channel != nullptr) item->module = channel->module;
+  return channel;
 }
 
 Zyl_Channel* EngineInterface::InitChannelFromType(ChannelType type, Zyl_ChannelGroup* group,

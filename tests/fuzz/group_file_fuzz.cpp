@@ -1,5 +1,6 @@
 // Fuzz target: a group file read from untrusted bytes through the real file loader
-// component, with channel types that take links at single and multi-link positions.
+// component, with channel types that take links at single and multi-link positions; every
+// link of the loaded group is then resolved once (public calls, parameters).
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +10,9 @@
 #include "graph/zyl_channel.h"
 #include "graph/zyl_channel_group.h"
 #include "graph/zyl_file_channels.h"
+#include "platform/messages.h"
+#include "runtime/engine_interface_ext.h"
+#include "runtime/messages.h"
 
 namespace {
 
@@ -27,6 +31,12 @@ class NodeChannel : public Zyl_Channel {
     type.guid = nodeGuid;
     return type;
   }
+};
+
+// Messages are part of every damaged input; they are dropped, not printed.
+class Silence : public DebugOutPut {
+ public:
+  void ShowDebugMessage(DebugMessage*) override {}
 };
 
 class FuzzEngine : public EngineInterface {
@@ -50,11 +60,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static FuzzEngine* engine = [] {
     auto* created = new FuzzEngine;
     globalEngine = created;
+    static Silence silence;
+    debugOutPut = &silence;
+    platform::setMessageBoxPresenter([](const platform::MessageBoxRequest&) {});
     return created;
   }();
-  // The loader reads the buffer in place, so it must outlive the load.
+  // The loader reads the buffer in place, so it must outlive the load. The group is one of
+  // the engine's, so that its public calls find their targets; without a file name it never
+  // loads other groups from disk for them.
   std::vector<char> bytes(data, data + size);
-  Zyl_ChannelGroup group(engine);
-  group.LoadChannelGroupFromBuffer("fuzz.cgr", static_cast<int>(bytes.size()), bytes.data(), true);
+  Zyl_ChannelGroup* group = engine->CreateNewGroup("Fuzz", false, 0);
+  group->LoadChannelGroupFromBuffer("", static_cast<int>(bytes.size()), bytes.data(), false);
+  group->CheckPublicChannels();
+  engine->extension->IncreaseTreeCount();
+  for (int i = 0; i < group->GetChannelCount(); ++i) {
+    Zyl_Channel* channel = group->GetChannel(i);
+    if (channel == nullptr) continue;
+    for (int c = 0; c < channel->GetChildCount(); ++c) channel->GetChild(c);
+  }
+  engine->extension->ReleaseGroups();
   return 0;
 }

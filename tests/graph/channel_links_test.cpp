@@ -1,5 +1,8 @@
 // Link declarations, SetChild and SetChildByType, lookups, removal and pending links.
+#include <chrono>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "graph/channel_internal.h"
 #include "graph_test_support.h"
@@ -92,6 +95,24 @@ TEST_F(ChannelLinks, SlotAtTheLimitInsertsEverySlotBeforeIt) {
   EXPECT_EQ(parent.GetChildFromLinkPosition(3, last), &z);
   EXPECT_EQ(parent.GetChildFromLinkPosition(3, last - 1), nullptr);
   EXPECT_EQ(channelInternal.GetChildInfo(&parent, 3 + last + 1)->slot, last + 1);  // the head
+}
+
+TEST_F(ChannelLinks, SlotsAtTheLimitCostTimeInProportionToTheirEntries) {
+  // Forty channels with a link at the last slot make 2.6 million entries. Made one by one
+  // at the head's index, every entry moved all the earlier ones (about 14 s); grown at once,
+  // the list takes well under a second even in a sanitizer build.
+  std::vector<std::unique_ptr<TestChannel>> parents;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 40; ++i) {
+    auto& owner = parents.emplace_back(std::make_unique<TestChannel>());
+    owner->Declare(matrixGuid, 0);
+    owner->Declare(wildcardGuid, -1);
+    ASSERT_EQ(owner->SetChild(&z, Zyl_Channel::maxLinkSlot, 1), 1 + Zyl_Channel::maxLinkSlot);
+  }
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(elapsed, std::chrono::seconds(4));
+  EXPECT_EQ(parents.back()->GetChildFromLinkPosition(1, Zyl_Channel::maxLinkSlot), &z);
+  EXPECT_EQ(parents.back()->GetChildLinkPositionCount(1), Zyl_Channel::maxLinkSlot + 1);
 }
 
 TEST_F(ChannelLinks, SingleLinkPositionChecksType) {

@@ -67,8 +67,10 @@ TEST_F(ChannelRecordTest, SlotWithoutStoredSlotIsRecordMinusPosition) {
 TEST_F(ChannelRecordTest, LinkToLaterChannelWaitsForIt) {
   node = FileEngine::NewNode();
   group.AddChannel(node);
-  const std::string record = Block("CHNA", std::string("n\0", 2)) + IntBlock("CHLC", 1) +
-                             IntBlock("CHLI", 1) + IntBlock("CHUL", 1) + IntBlock("CHRP", 2);
+  // As saved: the entries in front of slot 2 are stored too.
+  const std::string record = Block("CHNA", std::string("n\0", 2)) + IntBlock("CHLC", 3) +
+                             IntBlock("CHLI", -1) + IntBlock("CHLI", -1) + IntBlock("CHLI", 1) +
+                             IntBlock("CHUL", 1) + IntBlock("CHRP", 2);
   ASSERT_TRUE(LoadRecord(*node, record, &group));
   EXPECT_TRUE(node->HasPendingLinks());
   leaf = new TestChannel(leafGuid);

@@ -33,6 +33,12 @@ class MessageCapture : public DebugOutPut {
     }
     return false;
   }
+  // Messages of any type that begin with `prefix` (a message with a value appends it).
+  int CountStartingWith(const std::string& prefix) const {
+    int count = 0;
+    for (const auto& [t, m] : messages) count += m.rfind(prefix, 0) == 0 ? 1 : 0;
+    return count;
+  }
 
   std::vector<std::pair<int, std::string>> messages;
 

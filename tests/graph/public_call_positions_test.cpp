@@ -1,5 +1,7 @@
 // Link positions of public calls: the flat fallback position while unresolved, one
 // position per target parameter once resolved, and interface changes in every group.
+#include <string>
+
 #include "public_call_support.h"
 
 namespace {
@@ -60,6 +62,31 @@ TEST_F(PublicCallPositions, LinksMadeWhileUnresolvedMoveToTheirParameterPosition
   EXPECT_EQ(call->GetChildFromLinkPosition(2, 0), third);
   EXPECT_EQ(channelInternal.GetChildLinkPosition(call, 2), 2);
   EXPECT_EQ(channelInternal.GetChildInfo(call, 2)->userValue, 7);
+}
+
+TEST_F(PublicCallPositions, UnresolvedCallRefusesPositionsBeyondTheSlotLimit) {
+  // While unresolved the requested position becomes the slot of the flat list, so it meets
+  // the slot limit: a position of 0x7FFFFFFF must not ask for 2^31 entries.
+  Zyl_ChannelGroup* caller = Group("Main");
+  TestChannel* call = AddCall(caller, "Render", "Scene");
+  TestChannel* argument = Argument(caller, "A");
+  const int last = Zyl_Channel::maxLinkSlot;
+  for (int position : {last + 1, 0x04000000, 0x7FFFFFFF}) {
+    SCOPED_TRACE(position);
+    capture.messages.clear();
+    EXPECT_EQ(call->SetChild(argument, 0, position), -1);
+    EXPECT_TRUE(capture.Contains(userInfoMessageType,
+        "Zyl_Channel::SetChild targetChannel is out of range " + std::to_string(position)));
+    EXPECT_EQ(call->GetChildCount(), 1);  // the fallback head alone
+  }
+  // A deferred link meets the limit when its channel arrives.
+  call->AddPendingLink(7, 0);
+  EXPECT_TRUE(channelInternal.CheckChannelRequest(call, 7, 0, argument, 0x04000000));
+  EXPECT_EQ(call->GetChildCount(), 1);
+  EXPECT_FALSE(call->HasPendingLinks());
+  // The limit itself is still taken.
+  EXPECT_EQ(call->SetChild(argument, 0, last), last);
+  EXPECT_EQ(call->GetChildFromLinkPosition(0, last), argument);
 }
 
 TEST_F(PublicCallPositions, RemovedParameterGivesNoPosition) {

@@ -7,11 +7,24 @@
 #include <string>
 
 #include "plugin_test_support.h"
+#include "platform/paths.h"
 #include "runtime/channel_list.h"
+#include "runtime/install_folders.h"
 
 namespace {
 
-using ChannelCatalogue = PluginTest;
+class ChannelCatalogue : public PluginTest {
+ protected:
+  // A copy of the plain plug-in in a folder of the install directory other than channels;
+  // its engine path.
+  std::string CopyPlainPluginOutside() const {
+    const std::filesystem::path outside = folder.path() / "elsewhere" / PluginFile(plainPluginGuid);
+    std::filesystem::create_directories(outside.parent_path());
+    std::filesystem::copy_file(
+        std::filesystem::path(RUNTIME_TEST_CHANNELS_DIR) / PluginFile(plainPluginGuid), outside);
+    return platform::toEnginePath(outside.string());
+  }
+};
 
 std::string Int32(int32_t value) {
   std::string bytes(4, '\0');
@@ -237,6 +250,132 @@ TEST_F(ChannelCatalogue, VersionInfoAndDuplicateTypes) {
   list.SetVersionInfo(absentPluginGuid, 9, 9, 9);  // no entry, no effect
   EXPECT_EQ(list.GetItem(1), nullptr);
   EXPECT_EQ(list.GetItem(-1), nullptr);
+}
+
+// A channel.lst with one entry at position 0: `type` in the file at `path`.
+std::string EntryList(const GUID& type, const std::string& path, const std::string& dir) {
+  return Block("CLCC", Int32(1)) + Block("CHIX", Int32(0)) + Block("CHTY", TypeRecord(type, "T")) +
+         Block("CHFN", path + std::string(1, '\0')) + InstallDirBlock(dir);
+}
+
+TEST_F(ChannelCatalogue, EntryNamingAnotherTypesLibraryIsRefusedAndDropped) {
+  // The catalogue says the parent type lives in the plain plug-in's file. Instances of the
+  // plain class must never be handed out as parent channels.
+  StageComponents();
+  Stage({PluginFile(plainPluginGuid), PluginFile(parentPluginGuid)});
+  const std::string plainPath = ChannelPath(PluginFile(plainPluginGuid));
+  folder.write("channel.lst", EntryList(parentPluginGuid, plainPath, InstallDir()));
+  EngineInterface& first = Start();
+  ASSERT_NE(Catalogue().GetItem(parentPluginGuid), nullptr);
+  capture.messages.clear();
+  EXPECT_EQ(first.InitChannelFromType(parentPluginGuid, nullptr, false), nullptr);
+  EXPECT_TRUE(capture.Contains(errorMessageType,
+      "Engine::InitChannelFromType: The library holds another channel type than its catalogue "
+      "entry, entry dropped:  " + plainPath));
+  EXPECT_EQ(Catalogue().GetItem(parentPluginGuid), nullptr);
+  EXPECT_EQ(first.InitChannelFromType(parentPluginGuid, nullptr, false), nullptr);
+
+  // The entry is not written back, so the next scan finds both types in their own files.
+  Stop();
+  EngineInterface& second = Start();
+  Zyl_Channel* parent = second.InitChannelFromType(parentPluginGuid, nullptr, false);
+  ASSERT_NE(parent, nullptr);
+  EXPECT_TRUE(IsEqualGuid(parent->GetChannelType().guid, parentPluginGuid));
+  Zyl_Channel* plain = second.InitChannelFromType(plainPluginGuid, nullptr, false);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_TRUE(IsEqualGuid(plain->GetChannelType().guid, plainPluginGuid));
+  delete parent;
+  delete plain;
+}
+
+TEST_F(ChannelCatalogue, VerifiedEntryWhoseLibraryHoldsAnotherTypeIsRefusedToo) {
+  StageComponents();
+  Stage({PluginFile(plainPluginGuid), PluginFile(parentPluginGuid)});
+  EngineInterface& started = Start();
+  ChannelListItem* parent = Catalogue().GetItem(parentPluginGuid);
+  ASSERT_NE(parent, nullptr);
+  ASSERT_TRUE(parent->typeVerified);
+  parent->fileName.SetString(ChannelPath(PluginFile(plainPluginGuid)).c_str());
+  capture.messages.clear();
+  EXPECT_EQ(started.InitChannelFromType(parentPluginGuid, nullptr, false), nullptr);
+  EXPECT_EQ(capture.CountStartingWith("Engine::InitChannelFromType: The library holds"), 1);
+  EXPECT_EQ(Catalogue().GetItem(parentPluginGuid), nullptr);
+}
+
+TEST_F(ChannelCatalogue, EntriesOutsideThePluginFoldersAreDroppedUnloaded) {
+  // A copy of the plain plug-in outside the channels folder: the catalogue must never make
+  // the engine load it (its initialisers would run).
+  StageComponents();
+  const std::string outside = CopyPlainPluginOutside();
+  const std::string file = PluginFile(plainPluginGuid);
+  const std::string paths[] = {
+      outside,
+      "elsewhere\\" + file,
+      InstallDir() + "\\channels\\..\\elsewhere\\" + file,
+      Lower(InstallDir()) + "/channels/../elsewhere/" + file,
+  };
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    folder.write("channel.lst", EntryList(plainPluginGuid, path, InstallDir()));
+    capture.messages.clear();
+    EngineInterface& started = Start();
+    EXPECT_TRUE(capture.Contains(errorMessageType,
+        "ChannelList::LoadChannelList: Entry outside the channels folder dropped:  " + path));
+    EXPECT_EQ(Catalogue().GetItem(plainPluginGuid), nullptr);
+    EXPECT_EQ(started.InitChannelFromType(plainPluginGuid, nullptr, false), nullptr);
+    Stop();
+  }
+  EXPECT_EQ(LogCount("Test Plain load"), 0);
+}
+
+TEST_F(ChannelCatalogue, TypesAndInstancesNeverComeFromOutsideThePluginFolders) {
+  StageComponents();
+  const std::string path = CopyPlainPluginOutside();
+  EngineInterface& started = Start();
+  EXPECT_TRUE(IsNullGuid(started.extension->GetDLLType(path.c_str()).guid));
+  // An entry that came in some other way: instances load by bare name only.
+  auto* item = new ChannelListItem;
+  item->type.guid = plainPluginGuid;
+  item->fileName.SetString(path.c_str());
+  item->onDisk = true;
+  ASSERT_TRUE(Catalogue().AddItem(item));
+  EXPECT_EQ(started.InitChannelFromType(plainPluginGuid, nullptr, false), nullptr);
+  EXPECT_FALSE(item->onDisk);
+  EXPECT_EQ(LogCount("Test Plain load"), 0);
+}
+
+TEST(PluginFolders, OnlyTheChannelsAndThirdPartyFoldersOfTheInstallDirectory) {
+  const char* install = "Z:\\Games\\Kelvane";
+  const struct {
+    const char* path;
+    bool inChannels;
+    bool inEither;
+  } cases[] = {
+      {"Z:\\Games\\Kelvane\\channels\\A.dll", true, true},
+      {"z:/games//KELVANE/Channels/sub/A.dll", true, true},
+      {"channels\\A.dll", true, true},
+      {"\\Games\\Kelvane\\channels\\A.dll", true, true},
+      {"Z:\\Games\\Kelvane\\3rd\\B.dll", false, true},
+      {"3rd\\B.dll", false, true},
+      {"Z:\\Games\\Kelvane\\A.dll", false, false},
+      {"Z:\\Games\\Kelvane\\channels", false, false},
+      {"Z:\\Games\\Kelvane\\channels\\", false, false},
+      {"Z:\\Games\\KelvaneOld\\channels\\A.dll", false, false},
+      {"Z:\\Games\\Kelvane\\channels\\..\\A.dll", false, false},
+      {"Z:\\Games\\Kelvane\\channels\\.\\A.dll", false, false},
+      {"channels\\..\\..\\other\\A.dll", false, false},
+      {"Z:channels\\A.dll", false, false},
+      {"C:\\Games\\Kelvane\\channels\\A.dll", false, false},
+      {"Z:\\tmp\\A.dll", false, false},
+      {"A.dll", false, false},
+      {"", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsInPluginFolders(c.path, install, false), c.inChannels) << c.path;
+    EXPECT_EQ(IsInPluginFolders(c.path, install, true), c.inEither) << c.path;
+  }
+  EXPECT_FALSE(IsInPluginFolders(nullptr, install, true));
+  EXPECT_TRUE(IsInPluginFolders("Z:\\a\\..\\b\\channels\\A.dll", "Z:\\a\\..\\b\\", false));
 }
 
 TEST(Char2Hex, DigitsTimesPowersOfSixteen) {

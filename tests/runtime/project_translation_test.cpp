@@ -1,6 +1,9 @@
 // The zlib file translator: compressed group and project files load transparently, both
 // TranslateFile forms, and damaged containers fail with a message instead of loading.
+#include <sys/resource.h>
+
 #include <cstring>
+#include <random>
 
 #include "graph/zyl_file_channels.h"
 #include "project_test_support.h"
@@ -86,6 +89,49 @@ TEST_F(TranslationTest, DamagedContainersFailWithAMessage) {
     EXPECT_EQ(engine->LoadChannelGroup(EnginePath("bad.cgr").c_str(), nullptr), nullptr);
     EXPECT_TRUE(Errored(c.message));
     EXPECT_EQ(Load("bad.cgr"), ProjectLoader::refused);
+  }
+}
+
+long PeakResidentKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+TEST_F(TranslationTest, DeclaredSizeCostsNoMemoryBeyondWhatTheDataHolds) {
+  // A container is compressed data and a declared size; the declared size is a claim.
+  constexpr int32_t claimed = 256 * 1024 * 1024;
+  WriteBytes(HostPath("tiny.cgr"), "x");
+  Compress("tiny.cgr");
+  std::string tiny = ReadBytes(HostPath("tiny.cgr"));
+  ASSERT_LT(tiny.size(), 64u);
+  tiny.replace(sizeValueAt, 4, IntBytes(claimed));
+  // Noise does not compress, so its container may claim 256 MB, but inflates to 300 KB.
+  std::string noise(300 * 1024, '\0');
+  std::mt19937 random(7);
+  for (char& c : noise) c = static_cast<char>(random());
+  WriteBytes(HostPath("noise.cgr"), noise);
+  Compress("noise.cgr");
+  std::string noisy = ReadBytes(HostPath("noise.cgr"));
+  noisy.replace(sizeValueAt, 4, IntBytes(claimed));
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {"more than the data can expand to", tiny,
+       "Hux_ZlibTranslatorChannel::TranslateFile: Size out of range"},
+      {"more than the stream gives", noisy,
+       "Hux_ZlibTranslatorChannel::TranslateFile: Corrupt compressed data"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    capture.messages.clear();
+    WriteBytes(HostPath("claim.cgr"), c.bytes);
+    const long before = PeakResidentKilobytes();
+    EXPECT_EQ(engine->LoadChannelGroup(EnginePath("claim.cgr").c_str(), nullptr), nullptr);
+    EXPECT_LT(PeakResidentKilobytes() - before, 64 * 1024);  // far below the claimed 256 MB
+    EXPECT_TRUE(Errored(c.message));
   }
 }
 
