@@ -163,12 +163,15 @@ bool Zyl_Channel::LoadChannel(ZylFileLoader& loader, Zyl_ChannelGroup* group) {
     const int64_t wantedSlot = slotRead == BlockRead::read ? slot : int64_t{c} - position;
 
     if (index == -1) continue;  // empty slots are not restored
-    // The writer stores every entry, so a slot or position of a saved link (also the flat
-    // slot of an unresolved public call, which is its position) stays within the record count.
-    // Larger ones come from a damaged file and would make the list grow beyond the data.
-    if (wantedSlot > count || position > count) {
+    // The engine's writer stores every entry, so a slot or position of a saved link (also the
+    // flat slot of an unresolved public call, which is its position) stays within the record
+    // count; a writer that stores only the linked entries still names declared positions.
+    // Anything larger comes from a damaged file and would make the list grow beyond the data.
+    const int64_t positionLimit =
+        std::max<int64_t>(count, int64_t{childCreations.GetItemCount()} - 1);
+    if (wantedSlot > count || position > positionLimit) {
       if (engine != nullptr) {
-        const int64_t beyond = position > count ? position : wantedSlot;
+        const int64_t beyond = position > positionLimit ? position : wantedSlot;
         const int64_t shown = std::min<int64_t>(beyond, INT32_MAX);
         engine->errorMessage("Zyl_Channel::LoadChannel: Link beyond the stored links refused:",
                              static_cast<int>(shown));

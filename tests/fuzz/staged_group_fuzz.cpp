@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "base_type_guids.h"
+#include "sdk/type_guids.h"
 #include "graph/channel_internal.h"
 #include "graph/zyl_channel_group.h"
 #include "graph/zyl_file_channels.h"
@@ -28,7 +28,7 @@
 #include "hux_float_channel.h"
 #include "hux_matrix_channel.h"
 #include "hux_vector_channel.h"
-#include "object_data_channel.h"
+#include "hux_dx8_object_data_channel.h"
 #include "platform/headless_window.h"
 #include "platform/messages.h"
 #include "platform/paths.h"

@@ -134,4 +134,22 @@ TEST_F(GroupFileTest, LinkRecordsStayWithinTheStoredLinks) {
   }
 }
 
+// A writer that stores only the linked entries (one record for a link at the sixth declared
+// position) writes a valid file: declared positions are within bounds whatever the count.
+TEST_F(GroupFileTest, ARecordOfOnlyTheLinkedEntriesReachesEveryDeclaredPosition) {
+  Zyl_ChannelGroup group(&engine);
+  group.AddChannel(new TestChannel(leafGuid));
+  auto* node = new TestChannel(nodeGuid);
+  for (int position = 0; position < 6; ++position) node->Declare(wildcardGuid, position);
+  group.AddChannel(node);
+  const std::string record = Block("CHNA", std::string("n\0", 2)) + IntBlock("CHLC", 1) +
+                             IntBlock("CHLI", 0) + IntBlock("CHUL", 5) + IntBlock("CHRP", 0);
+  ZylFileLoader loader(&engine);
+  std::string copy = record;
+  loader.SetBuffer(copy.data(), static_cast<int>(copy.size()), true);
+  ASSERT_TRUE(node->LoadChannel(loader, &group));
+  EXPECT_EQ(node->GetChildFromLinkPosition(5, 0), group.GetChannel(0));
+  EXPECT_EQ(capture.CountStartingWith(linkRefused), 0);
+}
+
 }  // namespace
