@@ -3,6 +3,7 @@
 
 #include "sdk/type_guids.h"
 #include "hux_dx8_direct_graphics_channel.h"
+#include "graph/channel_internal.h"
 #include "runtime/engine_interface.h"
 #include "sdk/graphics_device.h"
 
@@ -16,7 +17,9 @@ Hux_DX8_D3DDeviceUse::Hux_DX8_D3DDeviceUse() {
 Hux_DX8_D3DDeviceUse::~Hux_DX8_D3DDeviceUse() {
   if (graphicsDevice == nullptr) return;
   for (int i = 0; i < graphicsDevice->GetChildCount(); ++i) {
-    if (graphicsDevice->GetChild(i) == this) graphicsDevice->RemoveChild(i);
+    // The stored entry: GetChild would resolve this user when its interface type is an
+    // external one (a public call, a parameter) and never find it.
+    if (channelInternal.GetInternalChild(graphicsDevice, i) == this) graphicsDevice->RemoveChild(i);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "device_system.h"
 #include "hux_dx8_d3d_device_use.h"
 #include "hux_dx8_direct_graphics_channel.h"
+#include "graph/channel_internal.h"
 #include "runtime/engine_interface.h"
 #include "sdk/link_table.h"
 #include "sdk/report.h"
@@ -42,7 +43,9 @@ Hux_DX8_DirectGraphicsChannel::Hux_DX8_DirectGraphicsChannel() {
 Hux_DX8_DirectGraphicsChannel::~Hux_DX8_DirectGraphicsChannel() {
   for (int i = 0; i < GetChildCount(); ++i) {
     // Anything may be linked at the wildcard position; only device users are told.
-    if (auto* user = dynamic_cast<Hux_DX8_D3DDeviceUse*>(GetChild(i))) {
+    // The stored entry: GetChild would resolve a user of an external interface type.
+    Zyl_Channel* stored = channelInternal.GetInternalChild(this, i);
+    if (auto* user = dynamic_cast<Hux_DX8_D3DDeviceUse*>(stored)) {
       user->InvalidateDeviceObjects();
       user->InvalidateDirectGraphics();
     }
@@ -201,7 +204,9 @@ void Hux_DX8_DirectGraphicsChannel::SetWindowHandle(HWND window) {
 
 void Hux_DX8_DirectGraphicsChannel::InvalidateDeviceObjects() {
   for (int i = 0; i < GetChildCount(); ++i) {
-    if (auto* user = dynamic_cast<Hux_DX8_D3DDeviceUse*>(GetChild(i))) {
+    // The stored entry: GetChild would resolve a user of an external interface type.
+    Zyl_Channel* stored = channelInternal.GetInternalChild(this, i);
+    if (auto* user = dynamic_cast<Hux_DX8_D3DDeviceUse*>(stored)) {
       user->InvalidateDeviceObjects();
     }
   }

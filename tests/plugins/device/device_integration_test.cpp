@@ -9,6 +9,7 @@
 
 #include "sdk/type_guids.h"
 #include "support/staged_engine.h"
+#include "graph/channel_internal.h"
 #include "graph/zyl_channel_group.h"
 #include "hux_dx8_d3d_device_use.h"
 #include "hux_dx8_direct_graphics_channel.h"
@@ -54,6 +55,28 @@ TEST_F(DeviceIntegrationTest, TwoUsersShareTheOneUniqueDeviceChannel) {
   ASSERT_TRUE(group->RemoveChannel(first));  // deletes it
   EXPECT_EQ(device->GetChildFromLinkPosition(0, 0), nullptr);
   EXPECT_EQ(device->GetChildFromLinkPosition(0, 1), second);
+}
+
+// A device user whose record made it a parameter or a public call stands, through GetChild,
+// for another channel; it still finds and clears its own entry at the device when it goes
+// (a stale entry was freed memory the device told of its end).
+TEST_F(DeviceIntegrationTest, AUserOfAnExternalInterfaceTypeLeavesNoEntryBehind) {
+  for (int type : {HUX_PUBLICCALL, HUX_PARAMETER, HUX_CUSTOMCHANNELGET, HUX_PUBLICCUSTOMCHANNELGET}) {
+    SCOPED_TRACE(type);
+    Zyl_Channel* external = engine->InitChannelFromType(deviceUseGuid, group, true);
+    Zyl_Channel* plain = engine->InitChannelFromType(deviceUseGuid, group, true);
+    ASSERT_NE(external, nullptr);
+    ASSERT_NE(plain, nullptr);
+    external->SetChannelInterfaceType(type);
+    ASSERT_TRUE(group->RemoveChannel(external));
+    for (int i = 0; i < device->GetChildCount(); ++i) {
+      EXPECT_NE(channelInternal.GetInternalChild(device, i), external);
+    }
+    ASSERT_TRUE(group->RemoveChannel(plain));
+    for (int i = 0; i < device->GetChildCount(); ++i) {
+      EXPECT_EQ(channelInternal.GetInternalChild(device, i), nullptr);
+    }
+  }
 }
 
 TEST_F(DeviceIntegrationTest, ValueConstantsSurviveSaveAndLoad) {
