@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Builds everything and runs the hello project in the player: in a window when a display
-# exists, otherwise headless for three seconds of animation with a screenshot written.
+# Builds everything and runs the demo project in the player: in a window when a display
+# exists, otherwise headless for five seconds of a replayed walk with a screenshot written.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-project=build/stage/examples/hello/hello.kvn
+root=$(pwd)
+demo=build/stage/examples/demo
+# The demo names its texture relative to its own folder.
+cd "$demo"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec ./build/stage/kelvane-player "$project" "$@"
+  exec ../../kelvane-player demo.kvn "$@"
 fi
-echo "No display found: running the hello project headless."
-./build/stage/kelvane-player --headless --frames 90 --fixed-fps 30 \
-  --screenshot build/hello.png "$project" "$@"
-echo "Screenshot: $(pwd)/build/hello.png"
+echo "No display found: running the demo headless."
+../../kelvane-player --headless --frames 150 --fixed-fps 30 \
+  --replay-input "$root/examples/demo/walk.input" --screenshot "$root/build/demo.png" demo.kvn "$@"
+echo "Screenshot: $root/build/demo.png"
