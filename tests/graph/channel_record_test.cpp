@@ -38,8 +38,8 @@ TEST_F(ChannelRecordTest, RecordHoldsTheBaseBlocksInOrder) {
   node->SetChannelName("n");
   channelInternal.SetIgnoreTreeCount(node, true);
   node->SetChild(leaf, -1, 0);
-  const std::string expected = Block("CHIC", std::string(1, '\1')) +
-                               Block("CHNA", std::string("n\0", 2)) + IntBlock("CHIT", 0) +
+  const std::string expected = TaggedBlock("CHIC", std::string(1, '\1')) +
+                               TaggedBlock("CHNA", std::string("n\0", 2)) + IntBlock("CHIT", 0) +
                                IntBlock("CHLC", 2) + IntBlock("CHLI", 0) + IntBlock("CHUL", 0) +
                                IntBlock("CHRP", 0) + IntBlock("CHLI", -1) + IntBlock("CHUL", 1);
   EXPECT_EQ(SaveRecord(*node), expected);
@@ -48,7 +48,7 @@ TEST_F(ChannelRecordTest, RecordHoldsTheBaseBlocksInOrder) {
 TEST_F(ChannelRecordTest, NamelessChannelIsStoredAsOneBlank) {
   PrepareGroup();
   const std::string record = SaveRecord(*leaf);
-  EXPECT_NE(record.find(Block("CHNA", std::string(" \0", 2))), std::string::npos);
+  EXPECT_NE(record.find(TaggedBlock("CHNA", std::string(" \0", 2))), std::string::npos);
   TestChannel loaded(leafGuid, nullGuid, "before");
   ASSERT_TRUE(LoadRecord(loaded, record, &group));
   EXPECT_STREQ(loaded.GetChannelName(), " ");
@@ -56,7 +56,7 @@ TEST_F(ChannelRecordTest, NamelessChannelIsStoredAsOneBlank) {
 
 TEST_F(ChannelRecordTest, SlotWithoutStoredSlotIsRecordMinusPosition) {
   PrepareGroup();
-  const std::string record = Block("CHNA", std::string("n\0", 2)) + IntBlock("CHLC", 3) +
+  const std::string record = TaggedBlock("CHNA", std::string("n\0", 2)) + IntBlock("CHLC", 3) +
                              IntBlock("CHLI", -1) + IntBlock("CHUL", 1) + IntBlock("CHLI", -1) +
                              IntBlock("CHUL", 1) + IntBlock("CHLI", 0) + IntBlock("CHUL", 1);
   ASSERT_TRUE(LoadRecord(*node, record, &group));
@@ -68,7 +68,7 @@ TEST_F(ChannelRecordTest, LinkToLaterChannelWaitsForIt) {
   node = FileEngine::NewNode();
   group.AddChannel(node);
   // As saved: the entries in front of slot 2 are stored too.
-  const std::string record = Block("CHNA", std::string("n\0", 2)) + IntBlock("CHLC", 3) +
+  const std::string record = TaggedBlock("CHNA", std::string("n\0", 2)) + IntBlock("CHLC", 3) +
                              IntBlock("CHLI", -1) + IntBlock("CHLI", -1) + IntBlock("CHLI", 1) +
                              IntBlock("CHUL", 1) + IntBlock("CHRP", 2);
   ASSERT_TRUE(LoadRecord(*node, record, &group));
@@ -98,7 +98,7 @@ TEST_F(ChannelRecordTest, RecordWithoutInterfaceTypeKeepsTheConstructorsChoice) 
   TestChannel loaded(leafGuid);
   loaded.SetChannelInterfaceType(HUX_CUSTOMCHANNELGET);
   ASSERT_TRUE(
-      LoadRecord(loaded, Block("CHNA", std::string("n\0", 2)) + IntBlock("CHLC", 0), &group));
+      LoadRecord(loaded, TaggedBlock("CHNA", std::string("n\0", 2)) + IntBlock("CHLC", 0), &group));
   EXPECT_EQ(loaded.GetChannelInterfaceType(), HUX_CUSTOMCHANNELGET);
 }
 
@@ -125,7 +125,7 @@ TEST_F(ChannelRecordTest, PublicCallWithoutTreeCountModeGetsOne) {
   TestChannel loaded(leafGuid);
   channelInternal.SetTreeCountMode(&loaded, 0);
   ASSERT_TRUE(LoadRecord(
-      loaded, Block("CHNA", std::string("n\0", 2)) + IntBlock("CHIT", 2) + IntBlock("CHLC", 0),
+      loaded, TaggedBlock("CHNA", std::string("n\0", 2)) + IntBlock("CHIT", 2) + IntBlock("CHLC", 0),
       &group));
   EXPECT_EQ(channelInternal.GetTreeCountMode(&loaded), 1);
   EXPECT_STREQ(channelInternal.GetPublicCallInfo(&loaded).targetPool, "No Pool");
@@ -138,7 +138,7 @@ struct BadRecord {
 };
 
 TEST_F(ChannelRecordTest, IncompleteRecordsFailWithTheirMessages) {
-  const std::string name = Block("CHNA", std::string("n\0", 2));
+  const std::string name = TaggedBlock("CHNA", std::string("n\0", 2));
   const std::vector<BadRecord> cases = {
       {"no name", IntBlock("CHLC", 0), {"Couldn't find channel name header"}},
       {"no link count", name, {"Couldn't find channel linkcount header"}},
@@ -155,7 +155,7 @@ TEST_F(ChannelRecordTest, IncompleteRecordsFailWithTheirMessages) {
        name + IntBlock("CHIT", 9) + IntBlock("CHLC", 0),
        {"Zyl_Channel::LoadChannel: Damaged block CHIT"}},
       {"public call record of the wrong size",
-       name + IntBlock("CHIT", 2) + Block("CHES", std::string(10, 'x')) + IntBlock("CHLC", 0),
+       name + IntBlock("CHIT", 2) + TaggedBlock("CHES", std::string(10, 'x')) + IntBlock("CHLC", 0),
        {"Zyl_Channel::LoadChannel: Damaged block CHES"}},
       {"name block running past the end",
        "CHNA" + Size32(1000) + "abc",
@@ -181,14 +181,14 @@ TEST_F(ChannelRecordTest, IncompleteRecordsFailWithTheirMessages) {
 TEST_F(ChannelRecordTest, RecordWithoutGroupIsRefused) {
   TestChannel channel(leafGuid);
   EXPECT_FALSE(
-      LoadRecord(channel, Block("CHNA", std::string("n\0", 2)) + IntBlock("CHLC", 0), nullptr));
+      LoadRecord(channel, TaggedBlock("CHNA", std::string("n\0", 2)) + IntBlock("CHLC", 0), nullptr));
   EXPECT_TRUE(HasMessage(errorMessageType, "Group is NULL"));
 }
 
 TEST_F(ChannelRecordTest, NameWithoutTerminatorIsTakenWhole) {
   PrepareGroup();
   TestChannel loaded(leafGuid);
-  ASSERT_TRUE(LoadRecord(loaded, Block("CHNA", "abc") + IntBlock("CHLC", 0), &group));
+  ASSERT_TRUE(LoadRecord(loaded, TaggedBlock("CHNA", "abc") + IntBlock("CHLC", 0), &group));
   EXPECT_STREQ(loaded.GetChannelName(), "abc");
 }
 

@@ -9,8 +9,8 @@ constexpr const char* notAGroup =
     "extension. It could also be that the file is corrupt.";
 
 std::string LeafSlot(int32_t index) {
-  return IntBlock("CHIX", index) + Block("CHID", GuidBytes(leafGuid)) +
-         Block("CHNA", std::string("a\0", 2)) + IntBlock("CHLC", 0);
+  return IntBlock("CHIX", index) + TaggedBlock("CHID", GuidBytes(leafGuid)) +
+         TaggedBlock("CHNA", std::string("a\0", 2)) + IntBlock("CHLC", 0);
 }
 
 struct CorruptFile {
@@ -40,12 +40,12 @@ TEST_F(GroupFileTest, DamagedFilesFailWithTheirMessage) {
       {"type block running past the end", head + IntBlock("CHIX", 0) + "CHID" + Size32(4000),
        errorMessageType, "Zyl_ChannelGroup::LoadChannelGroup: Damaged channel type"},
       {"name block running past the end",
-       head + IntBlock("CHIX", 0) + Block("CHID", GuidBytes(leafGuid)) + "CHNA" + Size32(900) +
+       head + IntBlock("CHIX", 0) + TaggedBlock("CHID", GuidBytes(leafGuid)) + "CHNA" + Size32(900) +
            "abc",
        errorMessageType, "Zyl_ChannelGroup::LoadChannelGroup: Couldn't load channel"},
       {"huge parameter count",
        "ZYLG" + IntBlock("CHCO", 0) + IntBlock("CGIC", 0x40000000) +
-           Block("CGII", std::string(56, '\0')),
+           TaggedBlock("CGII", std::string(56, '\0')),
        errorMessageType,
        "Zyl_ChannelGroup::LoadChannelGroup: Parameter count exceeds its block: 1073741824"},
       {"parameter count without its block running past the end",
@@ -93,7 +93,7 @@ TEST_F(GroupFileTest, MissingIndexHeaderNamesTheLastTypeAndTheFile) {
 TEST_F(GroupFileTest, TypeNotInstalledStopsAtItsSlotWithFourMessages) {
   Zyl_ChannelGroup group(&engine);
   const std::string bytes = "ZYLG" + IntBlock("CHCO", 3) + LeafSlot(0) + IntBlock("CHIX", 1) +
-                            Block("CHID", GuidBytes(missingGuid)) + LeafSlot(2);
+                            TaggedBlock("CHID", GuidBytes(missingGuid)) + LeafSlot(2);
   ASSERT_FALSE(LoadFromMemory(group, bytes));
   ASSERT_EQ(capture.messages.size(), 4u);
   EXPECT_EQ(capture.messages[0].first, userInfoMessageType);
@@ -117,10 +117,10 @@ TEST_F(GroupFileTest, TypeNotInstalledStopsAtItsSlotWithFourMessages) {
 TEST_F(GroupFileTest, TypeDetailsAfterTheGuidAreReadAndSkipped) {
   Zyl_ChannelGroup group(&engine);
   const std::string bytes =
-      "ZYLG" + Block("ENVR", Size32(0)) + IntBlock("CHCO", 1) + IntBlock("CHIX", 0) +
-      Block("CHID", GuidBytes(leafGuid)) + Block("CHNM", std::string("Leaf type\0", 10)) +
-      IntBlock("CHVE", 3) + Block("CHBG", GuidBytes(nullGuid)) +
-      Block("CHNA", std::string("a\0", 2)) + IntBlock("CHLC", 0) + IntBlock("CHSC", 0);
+      "ZYLG" + TaggedBlock("ENVR", Size32(0)) + IntBlock("CHCO", 1) + IntBlock("CHIX", 0) +
+      TaggedBlock("CHID", GuidBytes(leafGuid)) + TaggedBlock("CHNM", std::string("Leaf type\0", 10)) +
+      IntBlock("CHVE", 3) + TaggedBlock("CHBG", GuidBytes(nullGuid)) +
+      TaggedBlock("CHNA", std::string("a\0", 2)) + IntBlock("CHLC", 0) + IntBlock("CHSC", 0);
   ASSERT_TRUE(LoadFromMemory(group, bytes));
   ASSERT_NE(group.GetChannel(0), nullptr);
   EXPECT_STREQ(group.GetChannel(0)->GetChannelName(), "a");
@@ -141,7 +141,7 @@ TEST_F(GroupFileTest, CompressedHeaderGoesToTheTranslation) {
   delete engine.extension;
   engine.extension = extension;
   Zyl_ChannelGroup group(&engine);
-  ASSERT_TRUE(LoadFromMemory(group, Block("ZMTF", std::string(16, '\x11')) + "payload"));
+  ASSERT_TRUE(LoadFromMemory(group, TaggedBlock("ZMTF", std::string(16, '\x11')) + "payload"));
   EXPECT_EQ(extension->calls, 1);
   EXPECT_NE(group.GetChannel(0), nullptr);
 }

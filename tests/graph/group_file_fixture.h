@@ -12,6 +12,7 @@
 #include "graph/zyl_file_loader.h"
 #include "graph/zyl_file_saver.h"
 #include "graph_test_support.h"
+#include "support/tagged_stream.h"
 
 // A type with one single-link position (0) and one multi-link position (1).
 inline constexpr GUID nodeGuid{
@@ -72,20 +73,3 @@ class GroupFileTest : public testing::Test {
   EngineInterface* previous;
 };
 
-// Builders of hand-made streams: a little-endian value, a tagged block, a tagged value.
-inline std::string Size32(uint32_t value) {
-  uint8_t bytes[4];
-  Int32ToFile(static_cast<int32_t>(value), bytes);
-  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
-}
-inline std::string Block(const std::string& tag, const std::string& data) {
-  return tag + Size32(static_cast<uint32_t>(data.size())) + data;
-}
-inline std::string IntBlock(const std::string& tag, int32_t value) {
-  return Block(tag, Size32(static_cast<uint32_t>(value)));
-}
-inline std::string GuidBytes(const GUID& guid) {
-  uint8_t bytes[16];
-  GuidToFile(guid, bytes);
-  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
-}

@@ -91,7 +91,7 @@ TEST_F(GroupFileTest, EmptySlotIsStoredAsMinusOne) {
   group.RemoveChannel(1);
   const std::string bytes = SaveToMemory(group);
   const std::string expectedStart =
-      "ZYLG" + IntBlock("CHCO", 3) + IntBlock("CHIX", 0) + Block("CHID", GuidBytes(leafGuid));
+      "ZYLG" + IntBlock("CHCO", 3) + IntBlock("CHIX", 0) + TaggedBlock("CHID", GuidBytes(leafGuid));
   EXPECT_EQ(bytes.substr(0, expectedStart.size()), expectedStart);
   EXPECT_NE(bytes.find(IntBlock("CHIX", -1) + IntBlock("CHIX", 2)), std::string::npos);
 }
@@ -99,7 +99,7 @@ TEST_F(GroupFileTest, EmptySlotIsStoredAsMinusOne) {
 TEST_F(GroupFileTest, GroupWithoutPoolNameWritesTheDefaultName) {
   Zyl_ChannelGroup group(&engine);
   const std::string bytes = SaveToMemory(group);
-  EXPECT_NE(bytes.find(Block("CINA", std::string("No Name Instance\0", 17))), std::string::npos);
+  EXPECT_NE(bytes.find(TaggedBlock("CINA", std::string("No Name Instance\0", 17))), std::string::npos);
 }
 
 TEST_F(GroupFileTest, FileWithoutPoolNameKeepsTheEnginesPool) {
@@ -115,7 +115,7 @@ TEST_F(GroupFileTest, PoolNameIsIgnoredWithoutSetPool) {
   Zyl_ChannelGroup group(&engine);
   group.SetPoolName("Given");
   ASSERT_TRUE(LoadFromMemory(
-      group, "ZYLG" + IntBlock("CHCO", 0) + Block("CINA", std::string("Other\0", 6)), false));
+      group, "ZYLG" + IntBlock("CHCO", 0) + TaggedBlock("CINA", std::string("Other\0", 6)), false));
   EXPECT_STREQ(group.GetPoolName(), "Given");
 }
 
@@ -191,7 +191,7 @@ TEST_F(GroupFileTest, SaverFormWritesIntoAnOpenSaver) {
   EXPECT_TRUE(group.SaveChannelGroup(saver));
   std::string bytes(saver.GetBuffer(), static_cast<size_t>(saver.GetBufferSize()));
   EXPECT_EQ(bytes.substr(0, 4), "ZYLG");
-  EXPECT_NE(bytes.find(Block("CGGG", GuidBytes(group.GetUniqueGroupGuid()))), std::string::npos);
+  EXPECT_NE(bytes.find(TaggedBlock("CGGG", GuidBytes(group.GetUniqueGroupGuid()))), std::string::npos);
 }
 
 }  // namespace

@@ -80,8 +80,8 @@ TEST_F(GroupFileTest, ParameterPassedBackIntoItsGroupFromAFileResolvesToNothing)
 TEST_F(GroupFileTest, EmptySlotKeepsAChannelStoredThereUnderItsOwnIndex) {
   // Slot 0 stores its channel at index 1; slot 1 is empty. The empty slot must not drop the
   // channel from the group (it would never be deleted).
-  const std::string channel = IntBlock("CHIX", 1) + Block("CHID", GuidBytes(leafGuid)) +
-                              Block("CHNA", std::string("a\0", 2)) + IntBlock("CHLC", 0);
+  const std::string channel = IntBlock("CHIX", 1) + TaggedBlock("CHID", GuidBytes(leafGuid)) +
+                              TaggedBlock("CHNA", std::string("a\0", 2)) + IntBlock("CHLC", 0);
   Zyl_ChannelGroup group(&engine);
   ASSERT_TRUE(LoadFromMemory(group, "ZYLG" + IntBlock("CHCO", 2) + channel + IntBlock("CHIX", -1)));
   ASSERT_NE(group.GetChannel(1), nullptr);
@@ -120,7 +120,7 @@ TEST_F(GroupFileTest, LinkRecordsStayWithinTheStoredLinks) {
     group.AddChannel(new TestChannel(leafGuid));
     TestChannel* node = FileEngine::NewNode();
     group.AddChannel(node);
-    const std::string record = Block("CHNA", std::string("n\0", 2)) + IntBlock("CHLC", 3) + c.links;
+    const std::string record = TaggedBlock("CHNA", std::string("n\0", 2)) + IntBlock("CHLC", 3) + c.links;
     ZylFileLoader loader(&engine);
     std::string copy = record;
     loader.SetBuffer(copy.data(), static_cast<int>(copy.size()), true);
@@ -142,7 +142,7 @@ TEST_F(GroupFileTest, ARecordOfOnlyTheLinkedEntriesReachesEveryDeclaredPosition)
   auto* node = new TestChannel(nodeGuid);
   for (int position = 0; position < 6; ++position) node->Declare(wildcardGuid, position);
   group.AddChannel(node);
-  const std::string record = Block("CHNA", std::string("n\0", 2)) + IntBlock("CHLC", 1) +
+  const std::string record = TaggedBlock("CHNA", std::string("n\0", 2)) + IntBlock("CHLC", 1) +
                              IntBlock("CHLI", 0) + IntBlock("CHUL", 5) + IntBlock("CHRP", 0);
   ZylFileLoader loader(&engine);
   std::string copy = record;

@@ -220,24 +220,24 @@ TEST_F(ProjectLoaderTest, SupportSectionNeedsTheChannelSection) {
 // Hand-made damaged files: counts and sizes that do not match the data.
 TEST_F(ProjectLoaderTest, DamagedFilesFailWithoutHarm) {
   StartEngine();
-  const std::string version = RawBlock("KCLV", IntBytes(EngineInterfaceExt::interfaceID));
-  const std::string entry = RawBlock("KNDB", GuidBytes(plainPluginGuid));
+  const std::string version = TaggedBlock("KCLV", IntBytes(EngineInterfaceExt::interfaceID));
+  const std::string entry = TaggedBlock("KNDB", GuidBytes(plainPluginGuid));
   const struct {
     const char* name;
     std::string bytes;
     int result;
   } cases[] = {
-      {"huge library count", version + RawBlock("KDDC", IntBytes(0x7FFFFFFF)), ProjectLoader::refused},
-      {"huge support count", version + RawBlock("KDDC", IntBytes(0)) + RawBlock("KDGC", IntBytes(1 << 30)),
+      {"huge library count", version + TaggedBlock("KDDC", IntBytes(0x7FFFFFFF)), ProjectLoader::refused},
+      {"huge support count", version + TaggedBlock("KDDC", IntBytes(0)) + TaggedBlock("KDGC", IntBytes(1 << 30)),
        ProjectLoader::refused},
-      {"short version block", RawBlock("KCLV", "ab"), ProjectLoader::refused},
-      {"entry cut after its type", version + RawBlock("KDDC", IntBytes(1)) + entry, ProjectLoader::refused},
-      {"short version numbers", version + RawBlock("KDDC", IntBytes(1)) + entry +
-                                    RawBlock("KNVI", IntBytes(1)) + RawBlock("KNCR", IntBytes(0)),
+      {"short version block", TaggedBlock("KCLV", "ab"), ProjectLoader::refused},
+      {"entry cut after its type", version + TaggedBlock("KDDC", IntBytes(1)) + entry, ProjectLoader::refused},
+      {"short version numbers", version + TaggedBlock("KDDC", IntBytes(1)) + entry +
+                                    TaggedBlock("KNVI", IntBytes(1)) + TaggedBlock("KNCR", IntBytes(0)),
        ProjectLoader::refused},
-      {"data larger than its size", version + RawBlock("KDDC", IntBytes(1)) + entry +
-           RawBlock("KNVI", IntBytes(9) + IntBytes(41) + IntBytes(9)) + RawBlock("KNCR", IntBytes(0)) +
-           RawBlock("KCAN", plainFile + '\0') + RawBlock("KCAS", IntBytes(2)) + RawBlock("KCAF", "four"),
+      {"data larger than its size", version + TaggedBlock("KDDC", IntBytes(1)) + entry +
+           TaggedBlock("KNVI", IntBytes(9) + IntBytes(41) + IntBytes(9)) + TaggedBlock("KNCR", IntBytes(0)) +
+           TaggedBlock("KCAN", plainFile + '\0') + TaggedBlock("KCAS", IntBytes(2)) + TaggedBlock("KCAF", "four"),
        ProjectLoader::needsUpdate},
       {"block running past the end", version + "KSGR" + IntBytes(1000) + "abc", ProjectLoader::loaded},
   };

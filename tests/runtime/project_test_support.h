@@ -12,6 +12,7 @@
 #include "graph/zyl_channel_group.h"
 #include "plugin_test_support.h"
 #include "runtime/project_loader_channels.h"
+#include "support/tagged_stream.h"
 
 inline const char* const fileDialogFile = "FCC8E640-D7EB-45B1-B90A-284FB6C7D83E.dll";
 inline const char* const translatorFile = "2F8B6D14-3C9A-4E57-A1D0-7B6E5C4F3A29.dll";
@@ -28,23 +29,6 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The bytes of a tagged block as the file saver writes them (for hand-made corrupt files).
-inline std::string RawBlock(const char* tag, const std::string& data) {
-  const auto size = static_cast<uint32_t>(data.size());
-  std::string block(tag, 4);
-  for (int i = 0; i < 4; ++i) block += static_cast<char>(size >> (8 * i));
-  return block + data;
-}
-
-inline std::string IntBytes(int32_t value) {
-  std::string bytes;
-  for (int i = 0; i < 4; ++i) bytes += static_cast<char>(static_cast<uint32_t>(value) >> (8 * i));
-  return bytes;
-}
-
-inline std::string GuidBytes(const GUID& guid) {
-  return std::string(reinterpret_cast<const char*>(&guid), sizeof guid);
-}
 
 // One channel-library entry of a project file.
 struct ChannelEntry {

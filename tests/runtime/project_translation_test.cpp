@@ -79,7 +79,7 @@ TEST_F(TranslationTest, DamagedContainersFailWithAMessage) {
       {"declared size too small", tooSmall,
        "Hux_ZlibTranslatorChannel::TranslateFile: Corrupt compressed data"},
       {"no size block", compressed.substr(0, 24), "Hux_ZlibTranslatorChannel::TranslateFile: No size block"},
-      {"unknown translator", RawBlock("ZMTF", GuidBytes(unknown)) + compressed.substr(24),
+      {"unknown translator", TaggedBlock("ZMTF", GuidBytes(unknown)) + compressed.substr(24),
        "EngineInterfaceExt::TranslateFile: No file translator of type"},
   };
   for (const auto& c : cases) {

@@ -8,6 +8,7 @@
 #include "graph/graph_test_support.h"
 #include "graph/zyl_file_loader.h"
 #include "graph/zyl_file_saver.h"
+#include "support/tagged_stream.h"
 
 class TagvaultTest : public testing::Test {
  protected:
@@ -41,9 +42,3 @@ class TagvaultTest : public testing::Test {
   TempFolder folder;
 };
 
-// A little-endian 32-bit size field.
-inline std::string Size32(uint32_t value) {
-  std::string field(4, '\0');
-  for (int i = 0; i < 4; ++i) field[static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
-  return field;
-}
