@@ -73,6 +73,12 @@ struct CollisionRecord {
   int contactType = contactFace;
 };
 
+// How far (unit space) the sphere may sink into a front-facing polygon before the sweep uses
+// the exact first touch instead of the contact its plane-led search found: a few float steps
+// of unit-space coordinates of a few hundred (3e-5 each), so that grazing the shared edges of
+// a floor the sphere slides on never counts as a contact.
+constexpr double sweepSinkTolerance = 0.0001;
+
 class KELVANE_SWEEP_EXPORT SweepSolver {
  public:
   SweepSolver() = default;

@@ -1,0 +1,69 @@
+// Contacts the sweep must never miss: edges and corners that the point where the sphere
+// meets a triangle's plane does not lead to.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "collision_sweep.h"
+#include "sweep_scene.h"
+
+namespace {
+
+// The floor triangle A (-4, 0, 0), B (0, 0, 0), C (-4, 0, -4) facing up: edge AB runs along
+// the x axis, B is the corner at the origin, the triangle lies at z <= 0.
+std::vector<CollisionPolygon> Corner() { return {Facing({-4, 0, 0}, {0, 0, 0}, {-4, 0, -4}, {0, 1, 0})}; }
+
+TEST(SweepContactTest, EveryPartOfTheOutlineIsTried) {
+  struct Case {
+    const char* what;
+    D3DXVECTOR3 start, motion;
+    int type;
+    float distance;  // along the unit motion direction
+    D3DXVECTOR3 normal, reached;
+  };
+  const Case cases[] = {
+      // Meeting the plane beyond B leads to the corner B, whose path misses the sphere.
+      // Edge AB: y^2 + 0.9^2 = 1 at y = sqrt(0.19) = 0.435890, after (0.6 - y) / 0.3 =
+      // 0.547034 of the motion (x = -1.547 on the edge), 0.547034 * sqrt(1.09) = 0.571120 along
+      // it. The slide is the whole motion less its part along the normal, v.n = -0.130767.
+      {"corner missed, edge met", {-1, 0.6f, 0.9f}, {-1, -0.3f, 0}, contactEdge, 0.571120f, {0, 0.435890f, 0.9f},
+       {-1.547034f - 1, 0.435890f - 0.243000f, 0.9f + 0.117690f}},
+      // Leads to the corner B, which is met, but later than edge AB (A lies in front of the
+      // corner's touching plane). Edge AB: y = sqrt(0.51) = 0.714143 after (0.8 - y) / 0.5 =
+      // 0.171714 of the motion, at x = -0.121714; 0.171714 * sqrt(1.25) = 0.191982 along it.
+      {"corner rejected, edge met", {0.05f, 0.8f, 0.7f}, {-1, -0.5f, 0}, contactEdge, 0.191982f,
+       {0, 0.714143f, 0.7f}, {-0.121714f - 1, 0.714143f - 0.245000f, 0.7f + 0.249950f}},
+      // Leads to edge AB, whose line the sphere meets beyond B (x = 0.185786); B itself is
+      // met: with u = (2, -1, -1) / sqrt(6), t = 1.6 / sqrt(6) - sqrt(2.56 / 6 - 0.28) = 0.270226,
+      // the centre then at (0.220642, 0.689679, 0.689679), which is also the normal.
+      {"edge met beyond its end, corner met", {0, 0.8f, 0.8f}, {1, -0.5f, -0.5f}, contactVertex, 0.270226f,
+       {0.220642f, 0.689679f, 0.689679f}, {0.220642f + 1.103489f, 0.689679f - 0.176511f, 0.689679f - 0.176511f}},
+      // 0.999995 above the plane: no overlap (that needs 0.99999), and the plane is met
+      // 0.000005 / 0.196116 = 0.0000255 behind the start, beyond the face's 0.00002. Touching
+      // now; the slide drops the downward part.
+      {"between the overlap and face limits", {-3, 0.999995f, -1}, {1, -0.2f, 0}, contactFace, 0, {0, 1, 0},
+       {-2, 0.999995f, -1}},
+      // The plane is parallel to the motion; edge AB is met at z = sqrt(1 - 0.25) = 0.866025,
+      // after 3 - 0.866025 = 2.133975. v.n = -3.464102.
+      {"plane parallel to the motion, edge met", {-1, 0.5f, 3}, {0, 0, -4}, contactEdge, 2.133975f,
+       {0, 0.5f, 0.866025f}, {-1, 0.5f + 1.732051f, 0.866025f - 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SweepSolver solver;
+    const std::vector<CollisionRecord> records = solver.Gather(Corner(), CollisionRay(c.start, c.motion));
+    EXPECT_EQ(records.size(), 1u);
+    if (records.size() == 1) {
+      EXPECT_EQ(records[0].contactType, c.type);
+      EXPECT_NEAR(records[0].distance, c.distance, 1e-5f);
+      EXPECT_TRUE(Near(records[0].slidingPlane.UnitVector(), c.normal, 1e-5f));
+    }
+    // Touch, slide; the triangle is skipped by the next pass, which finds nothing else.
+    const Result r = Sweep(solver, Corner(), c.start, c.motion);
+    EXPECT_TRUE(r.collided);
+    EXPECT_TRUE(Near(r.reached, c.reached));
+  }
+}
+
+}  // namespace
