@@ -85,12 +85,17 @@ D3DXVECTOR3 SweepSolver::Sweep(const D3DXVECTOR3& radius, const std::vector<Coll
     const int i1 = mostOpposing(-1);
     const int i2 = mostOpposing(i1);
     if (i1 < 0 || i2 < 0) continue;  // normals that are not numbers
+    // m: the motion's part along the crease line c = n2 x n1, times |c| (so that nearly
+    // parallel planes still fail the 0.00001 test). Sliding along c keeps the sphere touching
+    // both planes; scaling each component by c's size instead does so only for a crease
+    // along an axis, and elsewhere leads into the planes the next pass skips.
     D3DXVECTOR3 crease;
     D3DXVec3Cross(&crease, &records[static_cast<size_t>(i2)].slidingPlane.UnitVector(),
                   &records[static_cast<size_t>(i1)].slidingPlane.UnitVector());
-    crease = D3DXVECTOR3(std::fabs(crease.x), std::fabs(crease.y), std::fabs(crease.z));
-    D3DXVECTOR3 m = Multiply(vector, crease);
-    if (D3DXVec3Length(&m) < 0.00001f) continue;
+    const float creaseLength = D3DXVec3Length(&crease);
+    D3DXVECTOR3 m(0, 0, 0);
+    if (creaseLength > 0) m = crease * (D3DXVec3Dot(&crease, &vector) / creaseLength);
+    if (!(D3DXVec3Length(&m) >= 0.00001f)) continue;
     m = Unit(m) * D3DXVec3Length(&vector);
     const D3DXVECTOR3 u = Unit(m), a = Unit(vector);
     ray.SetVector(m * D3DXVec3Dot(&u, &a));

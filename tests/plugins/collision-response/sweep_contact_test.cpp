@@ -1,5 +1,5 @@
 // Contacts the sweep must never miss: edges and corners that the point where the sphere
-// meets a triangle's plane does not lead to.
+// meets a triangle's plane does not lead to, and creases along no axis.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -64,6 +64,24 @@ TEST(SweepContactTest, EveryPartOfTheOutlineIsTried) {
     EXPECT_TRUE(r.collided);
     EXPECT_TRUE(Near(r.reached, c.reached));
   }
+}
+
+TEST(SweepContactTest, ACreaseAlongNoAxisIsFollowed) {
+  // Wall 1: the plane x = 0 facing -x. Wall 2: the plane -0.6 y - 0.8 z = 0 facing (0, -0.6,
+  // -0.8). They meet along the line (0, 0.8, -0.6) through the origin.
+  const std::vector<CollisionPolygon> walls = {
+      Facing({0, -50, -50}, {0, 100, -50}, {0, -50, 100}, {-1, 0, 0}),
+      Facing({-50, -40, 30}, {100, -40, 30}, {-50, 80, -60}, {0, -0.6f, -0.8f})};
+  // Distances 2 and 1.8 from the walls, closing at 1 and 0.8 per unit of (1, 0, 1): both
+  // touched after 1 of the 1.5 units, the centre then at (-1, 0, -1.25).
+  SweepSolver solver;
+  const Result r = Sweep(solver, walls, {-2, 0, -2.25f}, {1.5f, 0, 1.5f});
+  // The crease keeps the motion's part along its line: (0, 0.8, -0.6) * -0.9. (Scaling each
+  // component by the line's absolute components gives (0, 0, 1.5), 0.2 behind wall 2.)
+  EXPECT_TRUE(Near(r.lastMotion, {0, -0.72f, 0.54f}));
+  EXPECT_TRUE(Near(r.reached, {-1, -0.72f, -1.25f + 0.54f}));
+  EXPECT_NEAR(walls[1].plane.SignedDistance(r.reached), 1, 1e-4f);
+  EXPECT_NEAR(walls[0].plane.SignedDistance(r.reached), 1, 1e-4f);
 }
 
 }  // namespace
