@@ -1,4 +1,5 @@
 // The sweep: unit space, the iteration of gathering, advancing and sliding, and the way back.
+#include <algorithm>
 #include <cmath>
 
 #include "collision_sweep.h"
@@ -14,6 +15,26 @@ D3DXVECTOR3 Unit(const D3DXVECTOR3& v) {
   const float l = D3DXVec3Length(&v);
   return l > 0 ? v / l : D3DXVECTOR3(0, 0, 0);
 }
+
+// The box around the start (unit space) that the centre may reach: the caller's triangles
+// cover it (with the radii) and no more.
+struct Reach {
+  D3DXVECTOR3 min, max;
+
+  // Moves `to` back towards `from` until it is inside; true when it had to.
+  bool Confine(const D3DXVECTOR3& from, D3DXVECTOR3& to) const {
+    float part = 1;
+    const float starts[] = {from.x, from.y, from.z}, ends[] = {to.x, to.y, to.z};
+    const float lows[] = {min.x, min.y, min.z}, highs[] = {max.x, max.y, max.z};
+    for (int i = 0; i < 3; ++i) {
+      const float bound = ends[i] > highs[i] ? highs[i] : ends[i] < lows[i] ? lows[i] : ends[i];
+      if (bound != ends[i]) part = std::min(part, std::max(0.0f, (bound - starts[i]) / (ends[i] - starts[i])));
+    }
+    if (part == 1) return false;
+    to = from + (to - from) * part;
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -40,6 +61,15 @@ D3DXVECTOR3 SweepSolver::Sweep(const D3DXVECTOR3& radius, const std::vector<Coll
   CollisionRay ray(Divide(motion.GetOrigin(), r), Divide(motion.GetVector(), r));
   D3DXVECTOR3 unitLastMotion(0, 0, 0);
   skipList.clear();
+  const float reachLength = sweepReach * motion.Length();
+  const D3DXVECTOR3 reachBox = Divide(D3DXVECTOR3(reachLength, reachLength, reachLength), r);
+  const Reach reach{ray.GetOrigin() - reachBox, ray.GetOrigin() + reachBox};
+  // Moves the origin to `to`, or as far as the reach allows; false when it ends the sweep.
+  const auto moveTo = [&](D3DXVECTOR3 to) {
+    const bool cut = reach.Confine(ray.GetOrigin(), to);
+    ray.SetOrigin(to);
+    return !cut;
+  };
 
   for (int iteration = 0; iteration < iterationLimit; ++iteration) {
     const D3DXVECTOR3 vector = ray.GetVector();
@@ -49,17 +79,17 @@ D3DXVECTOR3 SweepSolver::Sweep(const D3DXVECTOR3& radius, const std::vector<Coll
     Gather(working, ray);
     skipList.clear();
     if (records.empty()) {
-      ray.SetOrigin(ray.GetOrigin() + vector);
+      moveTo(ray.GetOrigin() + vector);
       break;
     }
     collided = true;
     const CollisionRecord first = records.front();
     if (first.contactType == contactEmbedded) {
-      ray.SetOrigin(ray.GetOrigin() - first.slidingPlane.UnitVector() * first.distance);
+      if (!moveTo(ray.GetOrigin() - first.slidingPlane.UnitVector() * first.distance)) break;
       continue;
     }
     const D3DXVECTOR3 direction = ray.UnitVector();
-    ray.SetOrigin(ray.GetOrigin() + direction * first.distance);
+    if (!moveTo(ray.GetOrigin() + direction * first.distance)) break;
     if (records.size() == 1) {
       const D3DXVECTOR3 p0 = first.slidingPlane.ClosestPointOnPlane(ray.GetOrigin());
       const D3DXVECTOR3 p1 = first.slidingPlane.ClosestPointOnPlane(ray.GetOrigin() + vector);

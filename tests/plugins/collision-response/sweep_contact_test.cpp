@@ -1,5 +1,5 @@
 // Contacts the sweep must never miss: edges and corners that the point where the sphere
-// meets a triangle's plane does not lead to, and creases along no axis.
+// meets a triangle's plane does not lead to, creases along no axis, and the sweep's reach.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -82,6 +82,22 @@ TEST(SweepContactTest, ACreaseAlongNoAxisIsFollowed) {
   EXPECT_TRUE(Near(r.reached, {-1, -0.72f, -1.25f + 0.54f}));
   EXPECT_NEAR(walls[1].plane.SignedDistance(r.reached), 1, 1e-4f);
   EXPECT_NEAR(walls[0].plane.SignedDistance(r.reached), 1, 1e-4f);
+}
+
+TEST(SweepContactTest, TheSweepStaysWithinItsReach) {
+  // A floor, and a 30-degree ramp up along +x from x0 = 3.85 - sqrt(3) = 2.117949.
+  std::vector<CollisionPolygon> scene = Floor();
+  scene.push_back(Facing({2.117949f, 0, -10}, {2.117949f, 0, 10}, {3.85f, 1, 0}, {-0.5f, 0.866025f, 0}));
+  SweepSolver solver;
+  // The floor is met after 0.9 of the motion (x = 0.9); the slide (1, 0, 0) meets the ramp
+  // after 0.95 (x = 1.85, 1 from the ramp's plane); the slide up the ramp is (1, 0, 0) less its
+  // part along the normal (-0.5, 0.866025, 0): (0.75, 0.433013, 0), which would end at x =
+  // 2.6. The centre may go 2 motion lengths, 2 sqrt(1.01) = 2.009975, from the start: it
+  // stops after (2.009975 - 1.85) / 0.75 = 0.213300 of that slide.
+  const Result r = Sweep(solver, scene, {0, 1.09f, 0}, {1, -0.1f, 0});
+  EXPECT_TRUE(r.collided);
+  EXPECT_TRUE(Near(r.reached, {2.009975f, 1 + 0.213300f * 0.433013f, 0}));
+  EXPECT_TRUE(Near(r.lastMotion, {0.75f, 0.433013f, 0}));
 }
 
 }  // namespace
