@@ -247,9 +247,11 @@ const std::vector<CollisionRecord>& SweepSolver::Gather(const std::vector<Collis
     CollisionRecord record;
     record.polygon = index;
     bool found = PlaneLedContact(*this, polygon, motion, record);
-    // A face contact is the exact first touch already, an overlap is pushed out first.
+    // A face contact is the exact first touch already, an overlap is pushed out first. The
+    // sphere goes no further in this pass than the nearest contact kept so far.
     if (!found || record.contactType == contactEdge || record.contactType == contactVertex) {
-      const float limit = found ? std::min(motion.Length(), record.distance) : motion.Length();
+      float limit = found ? std::min(motion.Length(), record.distance) : motion.Length();
+      if (!records.empty()) limit = std::min(limit, records.front().distance);
       found = FirstTouchInstead(polygon, motion, limit, record) || found;
     }
     if (found) Keep(record);

@@ -56,14 +56,27 @@ bool EntryRoot(double a, double b, double c, double& t) {
 
 bool FirstTouch(const CollisionPolygon& polygon, const D3DXVECTOR3& centre, const D3DXVECTOR3& u, float limit,
                 double radius, SweptTouch& touch) {
+  touch.alreadyInside = false;
+  if (!(limit >= 0)) return false;
   const V3 c = Of(centre);
   V3 v[CollisionPolygon::vertexCount];
   for (int i = 0; i < CollisionPolygon::vertexCount; ++i) v[i] = Of(polygon.vertices[static_cast<size_t>(i)]) - c;
+  // Most triangles handed in are nowhere near the path: their bounding sphere around the
+  // mean corner stays further than the radius from it, or their plane does (a floor slid along).
+  const V3 direction = Of(u);
+  const V3 mean = (v[0] + v[1] + v[2]) * (1.0 / 3);
+  double bound = 0;
+  for (const V3& corner : v) bound = std::fmax(bound, Dot(corner - mean, corner - mean));
+  const V3 gap = mean - direction * std::fmin(std::fmax(Dot(mean, direction), 0.0), static_cast<double>(limit));
+  if (Dot(gap, gap) > bound + radius * (radius + 2 * std::sqrt(bound))) return false;
   V3 n = Cross(v[1] - v[0], v[2] - v[1]);
   const double area = std::sqrt(Dot(n, n));
   if (!(area > 0) || !std::isfinite(area)) return false;
   n = n * (1 / area);
-  Search search{Of(u), n, limit};
+  const double height = -Dot(n, v[0]);  // of the centre above the plane
+  const double facing = Dot(n, direction);
+  if (height + std::fmin(0.0, facing * limit) > radius) return false;
+  Search search{direction, n, limit};
   const double r2 = radius * radius, uu = Dot(search.u, search.u);
   bool inside = false;
 
@@ -76,8 +89,6 @@ bool FirstTouch(const CollisionPolygon& polygon, const D3DXVECTOR3& centre, cons
     }
     return true;
   };
-  const double height = -Dot(n, v[0]);  // of the centre above the plane
-  const double facing = Dot(n, search.u);
   if (height >= radius) {
     if (facing < 0) {
       const double t = (height - radius) / -facing;
