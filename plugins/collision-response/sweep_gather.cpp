@@ -216,6 +216,14 @@ bool PlaneLedContact(const SweepSolver& solver, const CollisionPolygon& polygon,
   return true;
 }
 
+// Whether every corner of the polygon lies behind the plane (or within the sink tolerance).
+bool Behind(const CollisionPolygon& polygon, const CollisionRay& plane) {
+  for (const D3DXVECTOR3& corner : polygon.vertices) {
+    if (!(plane.SignedDistance(corner) <= sweepSinkTolerance)) return false;
+  }
+  return true;
+}
+
 // The plane-led search picks one part of the outline and skips planes parallel to the
 // motion, so it can miss an edge or corner met earlier. When the sphere would otherwise sink
 // deeper than sweepSinkTolerance into the polygon before the contact found (or before the end of
@@ -250,6 +258,11 @@ const std::vector<CollisionRecord>& SweepSolver::Gather(const std::vector<Collis
     // A face contact is the exact first touch already, an overlap is pushed out first. The
     // sphere goes no further in this pass than the nearest contact kept so far.
     if (!found || record.contactType == contactEdge || record.contactType == contactVertex) {
+      // An edge or corner whose plane has the polygon partly in front (a corner checked
+      // against itself instead of the neighbour it shares an edge with) is not where the
+      // sphere first touches, and sliding on along it leads into the polygon, which the next
+      // pass skips.
+      if (found && !Behind(polygon, record.slidingPlane)) found = false;
       float limit = found ? std::min(motion.Length(), record.distance) : motion.Length();
       if (!records.empty()) limit = std::min(limit, records.front().distance);
       found = FirstTouchInstead(polygon, motion, limit, record) || found;

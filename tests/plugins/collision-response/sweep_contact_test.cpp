@@ -1,5 +1,6 @@
 // Contacts the sweep must never miss: edges and corners that the point where the sphere
-// meets a triangle's plane does not lead to, creases along no axis, and the sweep's reach.
+// meets a triangle's plane does not lead to or checks wrongly, creases along no axis, and the
+// sweep's reach.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -64,6 +65,28 @@ TEST(SweepContactTest, EveryPartOfTheOutlineIsTried) {
     EXPECT_TRUE(r.collided);
     EXPECT_TRUE(Near(r.reached, c.reached));
   }
+}
+
+TEST(SweepContactTest, ACornerIsCheckedAgainstBothNeighbours) {
+  // The floor triangle again, its corners ordered C, A, B: B is the last corner, and the
+  // outline point nearest to where the sphere meets the plane is B as the start of edge B-C.
+  // With u = (1, -1, -1.5) / sqrt(4.25) the line of B-C (direction (-1, 0, -1) / sqrt(2)) is met
+  // at t = 0.440887, 0.004901 along it from B; the corner B itself only at t = 0.440923. The
+  // corner's plane (normal (0.113879, 0.986121, -0.120819)) has C 0.027758 in front of it:
+  // sliding along it would lead into the triangle, which the next pass skips.
+  const std::vector<CollisionPolygon> floor = {CollisionPolygon({-4, 0, -4}, {-4, 0, 0}, {0, 0, 0})};
+  const D3DXVECTOR3 start(-0.1f, 1.2f, 0.2f), motion(1, -1, -1.5f);
+  SweepSolver solver;
+  const std::vector<CollisionRecord> records = solver.Gather(floor, CollisionRay(start, motion));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].contactType, contactEdge);
+  EXPECT_NEAR(records[0].distance, 0.440887f, 1e-5f);
+  EXPECT_TRUE(Near(records[0].slidingPlane.UnitVector(), {0.117327f, 0.986138f, -0.117327f}, 1e-5f));
+  for (const D3DXVECTOR3& corner : floor[0].vertices) EXPECT_LE(records[0].slidingPlane.SignedDistance(corner), 1e-5f);
+  // The slide: v.n = -0.692820, v - (v.n) n = (1.081287, -0.316783, -1.581287), from the
+  // centre at the touch, (0.113862, 0.986138, -0.120792).
+  const Result r = Sweep(solver, floor, start, motion);
+  EXPECT_TRUE(Near(r.reached, {1.195148f, 0.669355f, -1.702079f}));
 }
 
 TEST(SweepContactTest, ACreaseAlongNoAxisIsFollowed) {
