@@ -70,6 +70,7 @@ void RunSweepLevel() {
   candidates.Allocate(4096);
   std::vector<double> times, iterations, counts;
   double closest = 1e30;
+  D3DXVECTOR3 closestFrom(0, 0, 0), closestMove(0, 0, 0);
   uint64_t allocations = 0;
   std::mt19937 random(7);
   std::uniform_real_distribution<float> turn(0, 6.2831853f);
@@ -81,10 +82,11 @@ void RunSweepLevel() {
     for (int step = 0; step < 250; ++step) {
       if (step % 40 == 0) heading = turn(random);
       const D3DXVECTOR3 move(0.15f * std::cos(heading), -0.12f, 0.15f * std::sin(heading));
-      const auto start = std::chrono::steady_clock::now();
+      const D3DXVECTOR3 start = position;
+      const auto started = std::chrono::steady_clock::now();
       const uint64_t before = AllocationCount();
-      // The response's query box: the position widened by twice the move and the radii.
-      const float e = 2 * D3DXVec3Length(&move);
+      // The response's query box: the position widened by the sweep's reach (twice the move) and the radii.
+      const float e = sweepReach * D3DXVec3Length(&move);
       D3DXVECTOR3 lo = position - D3DXVECTOR3(e, e, e) - radius, hi = position + D3DXVECTOR3(e, e, e) + radius;
       candidates.ClearItems();
       collider.AddBoxCollisionPolygonsToList(&candidates, &lo, &hi);
@@ -99,13 +101,19 @@ void RunSweepLevel() {
       solver.Sweep(radius, polygons, CollisionRay(position, move), reached, last, collided, 30);
       // The first move sizes the solver's reused buffers.
       if (times.size() > 0) allocations += AllocationCount() - before;
-      times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+      times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count());
       iterations.push_back(solver.GetLastIterations());
       counts.push_back(static_cast<double>(polygons.size()));
       position = reached;
       const D3DXVECTOR3 centre(position.x / radius.x, position.y / radius.y, position.z / radius.z);
+      double moveClosest = closest;
       for (PolygonInfoItem& t : unitLevel) {
-        closest = std::min(closest, static_cast<double>(collider.SqrDistancePointPoly(centre, &t)));
+        moveClosest = std::min(moveClosest, static_cast<double>(collider.SqrDistancePointPoly(centre, &t)));
+      }
+      if (moveClosest < closest) {
+        closest = moveClosest;
+        closestFrom = start;
+        closestMove = move;
       }
       // Walked off the level: back to the start.
       if (position.x < 1 || position.z < 1 || position.x > extent - 1 || position.z > extent - 1 || position.y < -5) {
@@ -121,6 +129,11 @@ void RunSweepLevel() {
               Percentile(iterations, 0.99), Percentile(iterations, 1.0));
   std::printf("  candidate triangles: median %.0f, 99th percentile %.0f\n", Percentile(counts, 0.5),
               Percentile(counts, 0.99));
-  std::printf("  closest distance kept from any triangle in unit space: %.6f; allocations during moves after the first (buffers growing to a new largest candidate count): %llu\n",
-              std::sqrt(closest), static_cast<unsigned long long>(allocations));
+  std::printf("  closest distance kept from any triangle in unit space: %.6f (%s: touching is 1, the sweep lets a "
+              "triangle come %g closer), in the move from (%.3f, %.3f, %.3f) by (%.3f, %.3f, %.3f)\n",
+              std::sqrt(closest), std::sqrt(closest) >= 1 - sweepSinkTolerance ? "no penetration" : "PENETRATION",
+              sweepSinkTolerance, closestFrom.x, closestFrom.y, closestFrom.z, closestMove.x, closestMove.y,
+              closestMove.z);
+  std::printf("  allocations during moves after the first (buffers growing to a new largest candidate count): %llu\n",
+              static_cast<unsigned long long>(allocations));
 }

@@ -49,7 +49,7 @@ void TransformBox(const D3DXMATRIX& m, D3DXVECTOR3& min, D3DXVECTOR3& max) {
 }  // namespace
 
 void Hux_DX8_CollisionResponce::QueryBox(D3DXVECTOR3& min, D3DXVECTOR3& max) {
-  const float e = 2 * D3DXVec3Length(&movement);
+  const float e = sweepReach * D3DXVec3Length(&movement);
   D3DXVECTOR3 size = radius;
   AbsVec(size);  // the sweep uses the sizes of the radii
   const D3DXVECTOR3 reach(e + size.x, e + size.y, e + size.z);

@@ -1,8 +1,10 @@
 // One gathering pass of the sweep: for every triangle the first contact of the moving unit
 // sphere (face, edge, vertex, or an overlap that already exists), keeping the nearest ones.
+#include <algorithm>
 #include <cmath>
 
 #include "collision_sweep.h"
+#include "sweep_touch.h"
 
 namespace {
 
@@ -130,92 +132,142 @@ void SweepSolver::Keep(const CollisionRecord& record) {
   records.push_back(record);
 }
 
+namespace {
+
+// The contact of one polygon led by the point where the sphere meets its plane: a face, the
+// outline point nearest to that point (an edge or a corner), or an overlap. False when that
+// finds none.
+bool PlaneLedContact(const SweepSolver& solver, const CollisionPolygon& polygon, const CollisionRay& motion,
+                     CollisionRecord& record) {
+  const D3DXVECTOR3& centre = motion.GetOrigin();
+  const D3DXVECTOR3& u = motion.UnitVector();
+  const CollisionRay& plane = polygon.plane;
+  const D3DXVECTOR3& n = plane.UnitVector();
+  const D3DXVECTOR3 s = centre - n;
+  const float k = D3DXVec3Dot(&n, &u);
+  if (k == 0) return false;
+  float t = -((D3DXVec3Dot(&n, &s) + plane.PlaneConstant()) / k);
+
+  D3DXVECTOR3 overlap;
+  if (solver.EmbeddedTest(polygon, centre, overlap)) {
+    record.slidingPlane = CollisionRay(overlap, centre - overlap);
+    const D3DXVECTOR3 gap = overlap - centre;
+    record.distance = D3DXVec3Length(&gap) - 1;
+    record.contactType = contactEmbedded;
+    return true;
+  }
+
+  const D3DXVECTOR3 p = s + u * t;
+  int out = 0, in = 0;
+  Classify(polygon, n, p, edgeBand, out, in);
+  if (out == 0 || in == 0) {
+    if (t < -0.00002f) return false;
+    record.slidingPlane = plane;
+    record.contactType = contactFace;
+  } else {
+    const OutlinePoint q = NearestOutlinePoint(polygon, p);
+    const D3DXVECTOR3& a = Vertex(polygon, q.edge - 1);
+    const D3DXVECTOR3& b = Vertex(polygon, q.interior ? q.edge : q.edge + 1);
+    if (!q.interior) {
+      if (!SweepSolver::UnitSphereHit(centre, CollisionRay(q.point, -u), t)) return false;
+      const D3DXVECTOR3 sphereS = q.point - u * t;
+      record.slidingPlane = CollisionRay(q.point, centre - sphereS);
+      const D3DXVECTOR3 away = centre - q.point;
+      const D3DXVECTOR3 outward = centre - sphereS;
+      if (D3DXVec3Dot(&motion.GetVector(), &away) > 0) return false;
+      if (D3DXVec3Dot(&outward, &plane.GetVector()) < 0) return false;
+      if (record.slidingPlane.SignedDistance(a) > 0 || record.slidingPlane.SignedDistance(b) > 0) return false;
+      record.contactType = contactVertex;
+    } else {
+      const D3DXVECTOR3 edge = Unit(b - a);
+      if (std::fabs(D3DXVec3Dot(&u, &edge)) > 0.99999f) return false;
+      D3DXVECTOR3 across;
+      D3DXVec3Cross(&across, &u, &edge);
+      const CollisionRay planeQ(b, across);
+      const D3DXVECTOR3 centreOnQ = centre - planeQ.UnitVector() * planeQ.SignedDistance(centre);
+      const D3DXVECTOR3 offset = centreOnQ - centre;
+      if (!(D3DXVec3Length(&offset) <= 0.99999f)) return false;
+      bool interior = false;
+      const D3DXVECTOR3 onEdge = SegmentPoint(a, b, centreOnQ, interior);
+      if (!interior) return false;
+      const CollisionRay towards(onEdge, centreOnQ - onEdge);
+      float hit = 0;
+      if (!SweepSolver::UnitSphereHit(centre, towards, hit)) return false;
+      const D3DXVECTOR3 sphereS = onEdge + towards.UnitVector() * hit;
+      const D3DXVECTOR3 ab = b - a;
+      D3DXVECTOR3 side, wNormal;
+      D3DXVec3Cross(&side, &ab, &u);
+      D3DXVec3Cross(&wNormal, &side, &ab);
+      const CollisionRay planeW(a, Unit(wNormal));
+      const D3DXVECTOR3 y = sphereS + u * CollisionRay(sphereS, u).DistanceToPlane(planeW);
+      const D3DXVECTOR3 ya = a - y, yb = b - y;
+      if (!(D3DXVec3Dot(&ya, &yb) <= 0)) return false;
+      record.slidingPlane = CollisionRay(q.point, centre - sphereS);
+      if (record.slidingPlane.SignedDistance(polygon.Centre()) > 0) return false;
+      if (D3DXVec3Dot(&n, &record.slidingPlane.UnitVector()) < 0) return false;
+      t = CollisionRay(sphereS, u).DistanceToPlane(record.slidingPlane);
+      if (t < -1) return false;
+      record.contactType = contactEdge;
+    }
+  }
+  if (motion.Length() < t) return false;
+  if (!(D3DXVec3Dot(&u, &record.slidingPlane.UnitVector()) < 0)) return false;
+  record.distance = t;
+  return true;
+}
+
+// Whether every corner of the polygon lies behind the plane (or within the sink tolerance).
+bool Behind(const CollisionPolygon& polygon, const CollisionRay& plane) {
+  for (const D3DXVECTOR3& corner : polygon.vertices) {
+    if (!(plane.SignedDistance(corner) <= sweepSinkTolerance)) return false;
+  }
+  return true;
+}
+
+// The plane-led search picks one part of the outline and skips planes parallel to the
+// motion, so it can miss an edge or corner met earlier. When the sphere would otherwise sink
+// deeper than sweepSinkTolerance into the polygon before the contact found (or before the end of
+// the motion), the exact first touch replaces it. False when the plane-led result stands.
+bool FirstTouchInstead(const CollisionPolygon& polygon, const CollisionRay& motion, float limit,
+                       CollisionRecord& record) {
+  SweptTouch deep, touch;
+  const bool sinks = FirstTouch(polygon, motion.GetOrigin(), motion.UnitVector(), limit, 1.0 - sweepSinkTolerance, deep);
+  // Already that deep: an overlap, the plane-led search's to push out (or to pass by).
+  if (!sinks || deep.alreadyInside) return false;
+  if (!FirstTouch(polygon, motion.GetOrigin(), motion.UnitVector(), deep.distance, 1.0, touch)) return false;
+  record.slidingPlane = touch.contactType == contactFace ? polygon.plane : CollisionRay(touch.point, touch.normal);
+  record.distance = touch.distance;
+  record.contactType = touch.contactType;
+  return true;
+}
+
+}  // namespace
+
 const std::vector<CollisionRecord>& SweepSolver::Gather(const std::vector<CollisionPolygon>& polygons,
                                                         const CollisionRay& motion) {
   records.clear();
   const D3DXVECTOR3& centre = motion.GetOrigin();
-  const D3DXVECTOR3& u = motion.UnitVector();
   for (int index = 0; index < static_cast<int>(polygons.size()); ++index) {
     if (Skipped(index)) continue;
     const CollisionPolygon& polygon = polygons[static_cast<size_t>(index)];
-    const CollisionRay& plane = polygon.plane;
     // Behind or on the plane (also a polygon without a normal), or not a number.
-    if (!(plane.SignedDistance(centre) > 0)) continue;
-    const D3DXVECTOR3& n = plane.UnitVector();
-    const D3DXVECTOR3 s = centre - n;
-    const float k = D3DXVec3Dot(&n, &u);
-    if (k == 0) continue;
-    float t = -((D3DXVec3Dot(&n, &s) + plane.PlaneConstant()) / k);
+    if (!(polygon.plane.SignedDistance(centre) > 0)) continue;
     CollisionRecord record;
     record.polygon = index;
-
-    D3DXVECTOR3 overlap;
-    if (EmbeddedTest(polygon, centre, overlap)) {
-      record.slidingPlane = CollisionRay(overlap, centre - overlap);
-      const D3DXVECTOR3 gap = overlap - centre;
-      record.distance = D3DXVec3Length(&gap) - 1;
-      record.contactType = contactEmbedded;
-      Keep(record);
-      continue;
+    bool found = PlaneLedContact(*this, polygon, motion, record);
+    // A face contact is the exact first touch already, an overlap is pushed out first. The
+    // sphere goes no further in this pass than the nearest contact kept so far.
+    if (!found || record.contactType == contactEdge || record.contactType == contactVertex) {
+      // An edge or corner whose plane has the polygon partly in front (a corner checked
+      // against itself instead of the neighbour it shares an edge with) is not where the
+      // sphere first touches, and sliding on along it leads into the polygon, which the next
+      // pass skips.
+      if (found && !Behind(polygon, record.slidingPlane)) found = false;
+      float limit = found ? std::min(motion.Length(), record.distance) : motion.Length();
+      if (!records.empty()) limit = std::min(limit, records.front().distance);
+      found = FirstTouchInstead(polygon, motion, limit, record) || found;
     }
-
-    const D3DXVECTOR3 p = s + u * t;
-    int out = 0, in = 0;
-    Classify(polygon, n, p, edgeBand, out, in);
-    if (out == 0 || in == 0) {
-      if (t < -0.00002f) continue;
-      record.slidingPlane = plane;
-      record.contactType = contactFace;
-    } else {
-      const OutlinePoint q = NearestOutlinePoint(polygon, p);
-      const D3DXVECTOR3& a = Vertex(polygon, q.edge - 1);
-      const D3DXVECTOR3& b = Vertex(polygon, q.interior ? q.edge : q.edge + 1);
-      if (!q.interior) {
-        if (!UnitSphereHit(centre, CollisionRay(q.point, -u), t)) continue;
-        const D3DXVECTOR3 sphereS = q.point - u * t;
-        record.slidingPlane = CollisionRay(q.point, centre - sphereS);
-        const D3DXVECTOR3 away = centre - q.point;
-        const D3DXVECTOR3 outward = centre - sphereS;
-        if (D3DXVec3Dot(&motion.GetVector(), &away) > 0) continue;
-        if (D3DXVec3Dot(&outward, &plane.GetVector()) < 0) continue;
-        if (record.slidingPlane.SignedDistance(a) > 0 || record.slidingPlane.SignedDistance(b) > 0) continue;
-        record.contactType = contactVertex;
-      } else {
-        const D3DXVECTOR3 edge = Unit(b - a);
-        if (std::fabs(D3DXVec3Dot(&u, &edge)) > 0.99999f) continue;
-        D3DXVECTOR3 across;
-        D3DXVec3Cross(&across, &u, &edge);
-        const CollisionRay planeQ(b, across);
-        const D3DXVECTOR3 centreOnQ = centre - planeQ.UnitVector() * planeQ.SignedDistance(centre);
-        const D3DXVECTOR3 offset = centreOnQ - centre;
-        if (!(D3DXVec3Length(&offset) <= 0.99999f)) continue;
-        bool interior = false;
-        const D3DXVECTOR3 onEdge = SegmentPoint(a, b, centreOnQ, interior);
-        if (!interior) continue;
-        const CollisionRay towards(onEdge, centreOnQ - onEdge);
-        float hit = 0;
-        if (!UnitSphereHit(centre, towards, hit)) continue;
-        const D3DXVECTOR3 sphereS = onEdge + towards.UnitVector() * hit;
-        const D3DXVECTOR3 ab = b - a;
-        D3DXVECTOR3 side, wNormal;
-        D3DXVec3Cross(&side, &ab, &u);
-        D3DXVec3Cross(&wNormal, &side, &ab);
-        const CollisionRay planeW(a, Unit(wNormal));
-        const D3DXVECTOR3 y = sphereS + u * CollisionRay(sphereS, u).DistanceToPlane(planeW);
-        const D3DXVECTOR3 ya = a - y, yb = b - y;
-        if (!(D3DXVec3Dot(&ya, &yb) <= 0)) continue;
-        record.slidingPlane = CollisionRay(q.point, centre - sphereS);
-        if (record.slidingPlane.SignedDistance(polygon.Centre()) > 0) continue;
-        if (D3DXVec3Dot(&n, &record.slidingPlane.UnitVector()) < 0) continue;
-        t = CollisionRay(sphereS, u).DistanceToPlane(record.slidingPlane);
-        if (t < -1) continue;
-        record.contactType = contactEdge;
-      }
-    }
-    if (motion.Length() < t) continue;
-    if (!(D3DXVec3Dot(&u, &record.slidingPlane.UnitVector()) < 0)) continue;
-    record.distance = t;
-    Keep(record);
+    if (found) Keep(record);
   }
   return records;
 }

@@ -73,13 +73,25 @@ struct CollisionRecord {
   int contactType = contactFace;
 };
 
+// How far the sweep may carry the centre from the start along each axis, in lengths of the
+// motion: slides after a contact may go beyond the motion's own length. A caller hands in
+// every triangle that meets the start's box grown by this reach and the radii.
+constexpr float sweepReach = 2;
+
+// How far (unit space) the sphere may sink into a front-facing polygon before the sweep uses
+// the exact first touch instead of the contact its plane-led search found: a few float steps
+// of unit-space coordinates of a few hundred (3e-5 each), so that grazing the shared edges of
+// a floor the sphere slides on never counts as a contact.
+constexpr double sweepSinkTolerance = 0.0001;
+
 class KELVANE_SWEEP_EXPORT SweepSolver {
  public:
   SweepSolver() = default;
 
   // Moves the ellipsoid (radii `radius`) from motion's origin by its vector through the
   // world-space polygons; returns the reached point (also in `reachedPoint`). `collided`
-  // is set when anything was touched and never cleared here.
+  // is set when anything was touched and never cleared here. The sweep ends where the
+  // centre would leave the reach (sweepReach) of the start.
   D3DXVECTOR3 Sweep(const D3DXVECTOR3& radius, const std::vector<CollisionPolygon>& polygons,
                     const CollisionRay& motion, D3DXVECTOR3& reachedPoint, D3DXVECTOR3& lastMotion,
                     bool& collided, int iterationLimit);

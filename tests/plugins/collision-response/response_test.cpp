@@ -158,6 +158,27 @@ TEST_F(ResponseTest, QueryBoxInTheObjectsSpace) {
   EXPECT_EQ(v, D3DXVECTOR3(1, 2, 3));
 }
 
+TEST_F(ResponseTest, SlidesEndWithinTheGatheredTriangles) {
+  Hux_DX8_CollisionResponce* response = MakeResponse();
+  ASSERT_NE(response, nullptr);
+  // A floor, a 30-degree ramp up along +x from x = 3.85 - sqrt(3), and a wall at x = 3.3
+  // facing -x, outside the query box (x up to 2 x |(1, -0.1, 0)| + 1 = 3.009975).
+  const float x0 = 3.85f - std::sqrt(3.0f);
+  for (Hux_DX8_ObjectChannel* object :
+       {Object({Mesh(Floor(-20, -20, 20, 20, 0))}), Object({Mesh({{{x0, 0, -10}, {x0, 0, 10}, {3.85f, 1, 0}}})}),
+        Object({Mesh({{{3.3f, -10, -10}, {3.3f, -10, 10}, {3.3f, 10, 0}}})})}) {
+    ASSERT_GE(response->SetChild(object, -1, responseLinkObjects), 0);
+  }
+  VectorChild(response, responseLinkPosition)->SetVector({0, 1.09f, 0});
+  VectorChild(response, responseLinkMovement)->SetVector({1, -0.1f, 0});
+  Step(response);
+  // Floor, slide, ramp, slide up the ramp by (0.75, 0.433013, 0): that would end at x = 2.6,
+  // 0.3 into the wall that was never gathered. The sweep stops where the query box's
+  // triangles end: x = 2 sqrt(1.01) = 2.009975, after 0.213300 of the last slide.
+  EXPECT_TRUE(VectorNear(Step(response), {2.009975f, 1 + 0.213300f * 0.433013f, 0}, 1e-4f));
+  EXPECT_EQ(response->GetPolygonList().size(), 3u);  // the floor's two and the ramp
+}
+
 TEST_F(ResponseTest, UnusableValuesNeverReachThePosition) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   Hux_DX8_CollisionResponce* response = MakeResponse();
