@@ -8,18 +8,31 @@
 namespace corebench {
 namespace {
 
-// The reference: one virtual call per node and one load per link, nothing else.
+// The reference: one virtual call per node and one load per link, nothing else. Two
+// kinds, chosen at run time, so that the calls stay virtual.
 struct FlatNode {
   virtual ~FlatNode() = default;
-  virtual uint64_t Compute() {
-    uint64_t sum = 1;
+  virtual uint64_t Compute() = 0;
+  std::vector<FlatNode*> children;
+  uint64_t value = 0;
+};
+
+template <uint64_t start>
+struct FlatSum : FlatNode {
+  uint64_t Compute() override {
+    uint64_t sum = start;
     for (const FlatNode* child : children) sum += child->value;
     value = sum;
     return sum;
   }
-  std::vector<FlatNode*> children;
-  uint64_t value = 0;
 };
+
+volatile int flatKind = 1;
+
+std::unique_ptr<FlatNode> NewFlatNode() {
+  if (flatKind == 0) return std::make_unique<FlatSum<0>>();
+  return std::make_unique<FlatSum<1>>();
+}
 
 // Node i is allocated as the order[i]-th object, so the shuffled order scatters the nodes
 // (and each node's own blocks) over the heap while the evaluation order stays the same.
@@ -38,7 +51,7 @@ void Evaluation(benchmark::State& state, Shape shape, bool shuffled) {
   for (const auto& out : links) edges += out.size();
 
   std::vector<std::unique_ptr<FlatNode>> flat(static_cast<size_t>(n));
-  for (int k : order) flat[static_cast<size_t>(k)] = std::make_unique<FlatNode>();
+  for (int k : order) flat[static_cast<size_t>(k)] = NewFlatNode();
   for (int i = 0; i < n; ++i) {
     for (int c : links[static_cast<size_t>(i)]) {
       flat[static_cast<size_t>(i)]->children.push_back(flat[static_cast<size_t>(c)].get());
