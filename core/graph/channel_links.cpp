@@ -158,8 +158,24 @@ int Zyl_Channel::LinkIntoPosition(Zyl_Channel* child, int slot, int position) {
   if (!OpenEntries(children, headIndex, missing + 1, position)) return -1;
   const int index = headIndex + missing;
   static_cast<ChildInfo*>(children.GetItem(index))->child = child;
-  channelInternal.RecalculateNodeOffsets(this);
+  RenumberAfterOpening(headIndex, missing + 1, headSlot);
   return index;
+}
+
+void Zyl_Channel::RenumberAfterOpening(int at, int added, int headSlot) {
+  // What RecalculateNodeOffsets gives after entries opened in front of a multi-link head,
+  // given that the list was numbered before: entries in front keep their numbers, the new
+  // ones continue the head's slot count, and the head, which restarts the count, moves.
+  for (int k = 0; k < added; ++k) {
+    auto* entry = static_cast<ChildInfo*>(children.GetItem(at + k));
+    entry->nodeOffset = at + k;
+    entry->slot = headSlot + k;
+  }
+  const int count = children.GetItemCount();
+  for (int i = at + added; i < count; ++i) {
+    if (auto* entry = static_cast<ChildInfo*>(children.GetItem(i))) entry->nodeOffset = i;
+  }
+  static_cast<ChildInfo*>(children.GetItem(at + added))->slot = headSlot + added;
 }
 
 Zyl_Channel* Zyl_Channel::GetChild(int index) {

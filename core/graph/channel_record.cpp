@@ -142,6 +142,7 @@ bool Zyl_Channel::LoadChannel(ZylFileLoader& loader, Zyl_ChannelGroup* group) {
     return false;
   }
 
+  const int pendingBefore = pendingLinks != nullptr ? pendingLinks->GetItemCount() : 0;
   for (int c = 0; c < count; ++c) {
     int32_t index = -1;
     read = LoadInt32Block(loader, "CHLI", &index);
@@ -187,6 +188,15 @@ bool Zyl_Channel::LoadChannel(ZylFileLoader& loader, Zyl_ChannelGroup* group) {
     if (pendingLinks == nullptr) pendingLinks = new Zyl_List;
     auto* pending = new PendingLink{index, slot};
     if (pendingLinks->AddItem(pending) < 0) delete pending;
+  }
+  // Latest first, so that links completed in the order they were read leave from the end.
+  if (pendingLinks != nullptr) {
+    for (int low = pendingBefore, high = pendingLinks->GetItemCount() - 1; low < high;
+         ++low, --high) {
+      void* swapped = pendingLinks->GetItem(low);
+      pendingLinks->SetItem(pendingLinks->GetItem(high), low);
+      pendingLinks->SetItem(swapped, high);
+    }
   }
   return true;
 }

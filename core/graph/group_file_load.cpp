@@ -53,7 +53,7 @@ bool Zyl_ChannelGroup::LoadChannelSlot(ZylFileLoader& loader, int slot, int coun
   if (index == -1) {
     // A channel an earlier slot stored here under its own index stays: emptying the entry
     // would lose it.
-    if (channels.GetItem(slot) == nullptr) channels.SetItem(nullptr, slot);
+    if (channels.GetItem(slot) == nullptr) StoreEntry(nullptr, slot);
     return true;
   }
   // An index outside the stored slots, or one given twice, would grow the list without
@@ -88,7 +88,7 @@ bool Zyl_ChannelGroup::LoadChannelSlot(ZylFileLoader& loader, int slot, int coun
     ReportLoadFailure("Zyl_ChannelGroup::LoadChannelGroup: Couldn't find channel DLL!", type.guid);
     return false;
   }
-  channels.SetItem(channel, index);
+  StoreEntry(channel, index);
   channelInternal.SetChannelIDIndexNr(channel, index);
   channelInternal.SetChannelGroup(channel, this);
   if (!channel->LoadChannel(loader, this)) {
@@ -104,6 +104,7 @@ bool Zyl_ChannelGroup::LoadChannelGroup(ZylFileLoader& loader, bool setPool) {
   readOnly = (loader.GetAttributes() & 1) != 0;
   Release();
   channels.ReleaseItems();  // the loaded group holds exactly the stored slots
+  ForgetEntries();
 
   if (loader.CheckHeader("ZMTF", false) && engine != nullptr && engine->extension != nullptr) {
     engine->extension->TranslateFile(&loader);
@@ -168,10 +169,7 @@ bool Zyl_ChannelGroup::LoadChannelGroup(ZylFileLoader& loader, bool setPool) {
   }
   LoadGuidBlock(loader, "CGGG", &uniqueGroupGuid);
 
-  for (int i = 0; i < channelRequests.GetItemCount(); ++i) {
-    delete static_cast<ChannelRequestInfo*>(channelRequests.GetItem(i));
-  }
-  channelRequests.ReleaseItems();
+  channelRequests.clear();
   return true;
 }
 

@@ -105,6 +105,9 @@ class Zyl_Channel : public DllInterface {
   friend class ChannelInternal;
 
   int LinkIntoPosition(Zyl_Channel* child, int slot, int position);
+  // Renumbers after `added` entries were opened at `at`, in front of a multi-link head
+  // whose slot was `headSlot`.
+  void RenumberAfterOpening(int at, int added, int headSlot);
   void ReleaseInterfaceRecords();
   void ReleasePendingLinks();
   bool HasWaitingRequest() const;

@@ -25,10 +25,7 @@ EngineInterface* Zyl_ChannelGroup::OwnEngine() const {
 }
 
 void Zyl_ChannelGroup::ReleaseRecords() {
-  for (int i = 0; i < channelRequests.GetItemCount(); ++i) {
-    delete static_cast<ChannelRequestInfo*>(channelRequests.GetItem(i));
-  }
-  channelRequests.ReleaseItems();
+  channelRequests.clear();
   for (int i = 0; i < parameters.GetItemCount(); ++i) {
     delete static_cast<ParameterInterfaceInfo*>(parameters.GetItem(i));
   }
@@ -36,7 +33,11 @@ void Zyl_ChannelGroup::ReleaseRecords() {
 }
 
 void Zyl_ChannelGroup::Release() {
-  for (int i = 0; i < channels.GetItemCount(); ++i) RemoveChannel(i);
+  if (destroying) {
+    for (int i = 0; i < channels.GetItemCount(); ++i) RemoveChannel(i);
+  } else {
+    ReleaseChannels();
+  }
   parameterChannel.SetChannel(nullptr);
   startChannel = 0;
   ReleaseRecords();
@@ -46,40 +47,81 @@ int Zyl_ChannelGroup::GetGroupIndex() { return groupIndex; }
 void Zyl_ChannelGroup::SetGroupIndex(int index) { groupIndex = index; }
 
 void Zyl_ChannelGroup::AddChannelRequest(ChannelRequestInfo request) {
-  auto* copy = new ChannelRequestInfo(request);
-  if (channelRequests.AddItem(copy) < 0) delete copy;
+  channelRequests[request.channelIndex].push_back(request);
 }
 
 void Zyl_ChannelGroup::CheckRequestListForIndex(int index) {
-  for (int i = 0; i < channelRequests.GetItemCount();) {
-    auto* request = static_cast<ChannelRequestInfo*>(channelRequests.GetItem(i));
-    if (request == nullptr) {
-      if (EngineInterface* engine = OwnEngine()) {
-        engine->errorMessage("BUG: error in channel request list");
+  // Requests for other indices are never looked at. A request that cannot be completed
+  // stays, in its place before any added while completing the others.
+  std::vector<ChannelRequestInfo> kept;
+  for (auto waiting = channelRequests.find(index); waiting != channelRequests.end();
+       waiting = channelRequests.find(index)) {
+    std::vector<ChannelRequestInfo> requests = std::move(waiting->second);
+    channelRequests.erase(waiting);
+    for (const ChannelRequestInfo& request : requests) {
+      if (!channelInternal.CheckChannelRequest(request.requester, request.channelIndex,
+                                               request.slot, GetChannel(index),
+                                               request.linkPosition)) {
+        kept.push_back(request);
       }
-      ++i;
-      continue;
     }
-    if (request->channelIndex == index &&
-        channelInternal.CheckChannelRequest(request->requester, request->channelIndex,
-                                            request->slot, GetChannel(index),
-                                            request->linkPosition)) {
-      delete request;
-      channelRequests.RemoveItem(i);
-      i = 0;
-      continue;
-    }
-    ++i;
   }
+  if (!kept.empty()) channelRequests[index] = std::move(kept);
+}
+
+void Zyl_ChannelGroup::StoreEntry(Zyl_Channel* channel, int index) {
+  if (index < 0) return;
+  const int oldCount = channels.GetItemCount();
+  auto* previous = static_cast<Zyl_Channel*>(channels.GetItem(index));
+  channels.SetItem(channel, index);
+  if (index >= channels.GetItemCount()) return;  // the list could not grow
+  for (int i = oldCount; i < index; ++i) emptyEntries.push(i);
+  if (previous != nullptr) {
+    auto held = entryCounts.find(previous);
+    if (held != entryCounts.end() && --held->second == 0) entryCounts.erase(held);
+  }
+  if (channel != nullptr) {
+    ++entryCounts[channel];
+  } else {
+    emptyEntries.push(index);
+  }
+}
+
+void Zyl_ChannelGroup::ForgetEntries() {
+  entryCounts.clear();
+  emptyEntries = {};
+}
+
+int Zyl_ChannelGroup::FirstEntryOf(Zyl_Channel* channel) {
+  auto held = entryCounts.find(channel);
+  if (held == entryCounts.end()) return -1;
+  const int own = channel->GetChannelIDIndexNr();
+  if (held->second == 1 && channel->GetChannelGroup() == this && channels.GetItem(own) == channel) {
+    return own;
+  }
+  // Stored more than once, or by SetChannel away from its own index.
+  for (int i = 0; i < channels.GetItemCount(); ++i) {
+    if (channels.GetItem(i) == channel) return i;
+  }
+  return -1;
 }
 
 int Zyl_ChannelGroup::AddChannel(Zyl_Channel* channel) {
   if (channel == nullptr) return -1;
-  for (int i = 0; i < channels.GetItemCount(); ++i) {
-    if (channels.GetItem(i) == channel) return i;
+  const int existing = FirstEntryOf(channel);
+  if (existing >= 0) return existing;
+  // The lowest empty entry, else a new one at the end.
+  int index = channels.GetItemCount();
+  while (!emptyEntries.empty()) {
+    const int candidate = emptyEntries.top();
+    if (candidate < channels.GetItemCount() && channels.GetItem(candidate) == nullptr) {
+      index = candidate;
+      break;
+    }
+    emptyEntries.pop();
   }
-  const int index = channels.AddItemOrNULL(channel);
-  if (index < 0) return -1;
+  StoreEntry(channel, index);
+  if (channels.GetItem(index) != channel) return -1;
   channelInternal.SetChannelIDIndexNr(channel, index);
   channelInternal.SetChannelGroup(channel, this);
   return index;
@@ -87,31 +129,32 @@ int Zyl_ChannelGroup::AddChannel(Zyl_Channel* channel) {
 
 bool Zyl_ChannelGroup::RemoveChannel(Zyl_Channel* channel) {
   if (channel == nullptr) return false;
-  for (int i = 0; i < channels.GetItemCount(); ++i) {
-    if (channels.GetItem(i) == channel) return RemoveChannel(i);
+  const int index = FirstEntryOf(channel);
+  return index >= 0 && RemoveChannel(index);
+}
+
+void Zyl_ChannelGroup::AnnounceRemoval(Zyl_Channel* channel) {
+  EngineInterface* engine = OwnEngine();
+  EngineInterfaceExt* extension = engine ? engine->extension : nullptr;
+  if (extension == nullptr) return;
+  if (IsPublicType(channel->GetChannelInterfaceType())) {
+    extension->CheckPublicChannelRemoval(channel, poolNr);
+  } else if (channel->GetChannelInterfaceType() == HUX_PUBLICCALL) {
+    extension->CheckPublicCallChannelRemoval(channel);
   }
-  return false;
 }
 
 bool Zyl_ChannelGroup::RemoveChannel(int index) {
   auto* channel = static_cast<Zyl_Channel*>(channels.GetItem(index));
   if (channel == nullptr) return false;
-  EngineInterface* engine = OwnEngine();
-  EngineInterfaceExt* extension = engine ? engine->extension : nullptr;
-  if (extension != nullptr) {
-    if (IsPublicType(channel->GetChannelInterfaceType())) {
-      extension->CheckPublicChannelRemoval(channel, poolNr);
-    } else if (channel->GetChannelInterfaceType() == HUX_PUBLICCALL) {
-      extension->CheckPublicCallChannelRemoval(channel);
-    }
-  }
+  AnnounceRemoval(channel);
   if (!destroying) {
     for (int i = 0; i < channels.GetItemCount(); ++i) {
       channelInternal.CheckIndexNrRemoval(static_cast<Zyl_Channel*>(channels.GetItem(i)), index);
     }
   }
   // The entry is emptied first so that nothing reaches the channel while it is deleted.
-  channels.SetItem(nullptr, index);
+  StoreEntry(nullptr, index);
   delete channel;
   return true;
 }
@@ -120,7 +163,7 @@ bool Zyl_ChannelGroup::TransferChannel(int index, Zyl_ChannelGroup* other) {
   auto* channel = static_cast<Zyl_Channel*>(channels.GetItem(index));
   if (channel == nullptr || other == nullptr || other == this) return false;
   if (other->AddChannel(channel) < 0) return false;
-  channels.SetItem(nullptr, index);
+  StoreEntry(nullptr, index);
   return true;
 }
 
@@ -140,18 +183,12 @@ Zyl_Channel* Zyl_ChannelGroup::GetChannel(int index) {
   return static_cast<Zyl_Channel*>(channels.GetItem(index));
 }
 
-void Zyl_ChannelGroup::SetChannel(Zyl_Channel* channel, int index) {
-  channels.SetItem(channel, index);
-}
+void Zyl_ChannelGroup::SetChannel(Zyl_Channel* channel, int index) { StoreEntry(channel, index); }
 
 const char* Zyl_ChannelGroup::GetChannelGroupFileName() { return fileName.GetString(); }
 
 bool Zyl_ChannelGroup::GetIfChannelInGroup(Zyl_Channel* channel) {
-  if (channel == nullptr) return false;
-  for (int i = 0; i < channels.GetItemCount(); ++i) {
-    if (channels.GetItem(i) == channel) return true;
-  }
-  return false;
+  return channel != nullptr && entryCounts.count(channel) != 0;
 }
 
 void Zyl_ChannelGroup::CheckPublicChannelRemoval(Zyl_Channel* publicChannel, int instance) {
@@ -196,4 +233,51 @@ int Zyl_ChannelGroup::GetTreeCalculateCount() {
 
 void Zyl_ChannelGroup::IncreaseTreeCount() {
   treeCount = treeCount > maxTreeCount - 1 ? 0 : treeCount + 1;
+}
+
+void Zyl_ChannelGroup::ReleaseChannels() {
+  // Removing the channels one by one in index order empties, just before channel i goes,
+  // every link of the channels still there whose child carries index i. The links are
+  // gathered once by that index (owner index, entry index), so each removal visits its own.
+  const int count = channels.GetItemCount();
+  auto forEachLink = [&](auto visit) {
+    for (int owner = 0; owner < count; ++owner) {
+      auto* channel = static_cast<Zyl_Channel*>(channels.GetItem(owner));
+      if (channel == nullptr) continue;
+      const int entries = channel->GetChildCount();
+      for (int e = 0; e < entries; ++e) {
+        ChildInfo* entry = channelInternal.GetChildInfo(channel, e);
+        if (entry == nullptr || entry->child == nullptr) continue;
+        const int target = entry->child->GetChannelIDIndexNr();
+        if (target >= 0 && target < count) visit(target, owner, e);
+      }
+    }
+  };
+  std::vector<int32_t> first(static_cast<size_t>(count) + 1, 0);
+  forEachLink([&](int target, int, int) { ++first[static_cast<size_t>(target) + 1]; });
+  for (int i = 0; i < count; ++i) first[i + 1] += first[i];
+  std::vector<int32_t> next(first.begin(), first.end() - 1);
+  std::vector<std::pair<int32_t, int32_t>> links(static_cast<size_t>(first[count]));
+  forEachLink([&](int target, int owner, int e) {
+    links[static_cast<size_t>(next[static_cast<size_t>(target)]++)] = {owner, e};
+  });
+
+  for (int i = 0; i < count; ++i) {
+    auto* channel = static_cast<Zyl_Channel*>(channels.GetItem(i));
+    if (channel == nullptr) continue;
+    AnnounceRemoval(channel);
+    for (int k = first[i]; k < first[i + 1]; ++k) {
+      const auto [owner, e] = links[static_cast<size_t>(k)];
+      ChildInfo* entry = channelInternal.GetChildInfo(
+          static_cast<Zyl_Channel*>(channels.GetItem(owner)), e);
+      if (entry != nullptr && entry->child != nullptr &&
+          entry->child->GetChannelIDIndexNr() == i) {
+        entry->child = nullptr;
+      }
+    }
+    StoreEntry(nullptr, i);
+    delete channel;
+  }
+  // Entries that appeared while the channels went are removed the ordinary way.
+  for (int i = count; i < channels.GetItemCount(); ++i) RemoveChannel(i);
 }

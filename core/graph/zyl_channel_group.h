@@ -3,6 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <queue>
+#include <unordered_map>
+#include <vector>
 
 #include "graph/channel_records.h"
 #include "graph/smart_channel.h"
@@ -80,6 +84,16 @@ class Zyl_ChannelGroup {
 
  private:
   void ReleaseRecords();
+  // Stores `channel` at `index` and keeps the entry records below in step with the list.
+  void StoreEntry(Zyl_Channel* channel, int index);
+  void ForgetEntries();
+  // The lowest index whose entry holds `channel`, or -1.
+  int FirstEntryOf(Zyl_Channel* channel);
+  // Tells public calls, or the engine's waiting requests, that the channel goes.
+  void AnnounceRemoval(Zyl_Channel* channel);
+  // Empties, for each channel of the group, the links that a removal of every channel in
+  // index order would have emptied, each one just before its channel goes.
+  void ReleaseChannels();
   // Writes the whole file and closes the saver; false when the file could not be written.
   bool WriteGroupFile(ZylFileSaver& saver);
   bool LoadChannelSlot(ZylFileLoader& loader, int slot, int count, GUID* lastType);
@@ -87,8 +101,13 @@ class Zyl_ChannelGroup {
   EngineInterface* OwnEngine() const;
 
   bool readOnly = false;
-  Zyl_List channels;         // owned Zyl_Channel*, indexed by channelIDIndexNr
-  Zyl_List channelRequests;  // owned ChannelRequestInfo*
+  Zyl_List channels;  // owned Zyl_Channel*, indexed by channelIDIndexNr
+  // Deferred links of the load in progress by awaited index, each in the order added.
+  std::unordered_map<int32_t, std::vector<ChannelRequestInfo>> channelRequests;
+  // How many entries of `channels` hold each channel, and candidates for the lowest empty
+  // entry (an index here may have been filled since; an empty entry is always here).
+  std::unordered_map<const Zyl_Channel*, int32_t> entryCounts;
+  std::priority_queue<int32_t, std::vector<int32_t>, std::greater<>> emptyEntries;
   Zyl_String fileName;
   Zyl_String poolName;
   int32_t groupIndex = -1;
