@@ -23,22 +23,11 @@ class DemoTest : public PlayerTest {
         << "[Software\\\\Kelvane\\\\Player]\n\"WriteErrorLog\"=string:\"Yes\"\n";
   }
 
-  // The demo's texture is named relative to the working folder: the player runs in the
-  // demo's folder, as scripts/demo.sh runs it.
-  PlayerResult RunInDemoFolder(std::vector<std::string> command, const std::string& tag) {
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(demoFolder);
-    const pid_t pid = SpawnProgram(std::move(command), tag);
-    std::filesystem::current_path(before);
-    return Wait(pid, tag);
-  }
-
   PlayerResult Walk(const std::string& frames, const std::string& shot, const std::string& tag) {
-    std::vector<std::string> command = Command(
-        {"--frames", "240", "--fixed-fps", "30", "--replay-input",
-         KELVANE_SOURCE_DIR "/examples/demo/walk.input", "--write-frames", frames,
-         "--screenshot", shot, demoFolder + "/demo.kvn"});
-    return RunInDemoFolder(command, tag);
+    return Run({"--frames", "240", "--fixed-fps", "30", "--replay-input",
+                KELVANE_SOURCE_DIR "/examples/demo/walk.input", "--write-frames", frames,
+                "--screenshot", shot, demoFolder + "/demo.kvn"},
+               tag);
   }
 
   std::string ErrorLog() const {
@@ -113,11 +102,11 @@ TEST_F(DemoTest, ReplayedWalkGivesTheGoldenFrameTheSameTwiceAndNoErrors) {
 TEST_F(DemoTest, WindowedPlayerShowsTheDemoUnderAVirtualDisplay) {
   if (system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   const std::string shot = (folder.path() / "window.png").string();
-  const PlayerResult result = RunInDemoFolder(
+  const PlayerResult result = Wait(SpawnProgram(
       {"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0", "xvfb-run", "-a", KELVANE_STAGE_DIR "/kelvane-player",
        "--install-dir", install.string(), "--frames", "20", "--fixed-fps", "30", "--screenshot", shot,
        demoFolder + "/demo.kvn"},
-      "xvfb");
+      "xvfb"), "xvfb");
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.err.find("headless"), std::string::npos) << result.err;
   kelvane::test::Image image;
