@@ -2,41 +2,15 @@
 // along it, up the ramp onto the upper floor, the mouse resting on the ball) gives the
 // golden frame, the same frames on every run and an error log without errors; the
 // windowed player shows it on a virtual display.
-#include <unistd.h>
-
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
+#include <string>
 
+#include "demo_fixture.h"
 #include "golden.h"
-#include "player_fixture.h"
 
 namespace {
-
-const std::string demoFolder = KELVANE_STAGE_DIR "/examples/demo";
-
-class DemoTest : public PlayerTest {
- protected:
-  DemoTest() {
-    // The player reports the engine's messages to error.log of its install directory.
-    std::ofstream(folder.path() / "registry", std::ios::app)
-        << "[Software\\\\Kelvane\\\\Player]\n\"WriteErrorLog\"=string:\"Yes\"\n";
-  }
-
-  PlayerResult Walk(const std::string& frames, const std::string& shot, const std::string& tag) {
-    return Run({"--frames", "240", "--fixed-fps", "30", "--replay-input",
-                KELVANE_SOURCE_DIR "/examples/demo/walk.input", "--write-frames", frames,
-                "--screenshot", shot, demoFolder + "/demo.kvn"},
-               tag);
-  }
-
-  std::string ErrorLog() const {
-    std::ifstream in(install / "error.log");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-};
 
 uint32_t Rgb(const kelvane::test::Image& image, int x, int y) {
   return image.pixels[static_cast<size_t>(y) * image.width + x] & 0x00FFFFFF;
