@@ -4,13 +4,11 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 root=$(pwd)
-demo=build/stage/examples/demo
-# The demo names its texture relative to its own folder.
-cd "$demo"
+demo=build/stage/examples/demo/demo.kvn
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec ../../kelvane-player demo.kvn "$@"
+  exec build/stage/kelvane-player "$demo" "$@"
 fi
 echo "No display found: running the demo headless."
-../../kelvane-player --headless --frames 150 --fixed-fps 30 \
-  --replay-input "$root/examples/demo/walk.input" --screenshot "$root/build/demo.png" demo.kvn "$@"
+build/stage/kelvane-player --headless --frames 150 --fixed-fps 30 \
+  --replay-input examples/demo/walk.input --screenshot "$root/build/demo.png" "$demo" "$@"
 echo "Screenshot: $root/build/demo.png"

@@ -7,13 +7,30 @@
 #include "hux_dx8_direct_graphics_channel.h"
 #include "hux_dx8_texture_channel.h"
 #include "platform/files.h"
+#include "graph/zyl_channel_group.h"
 #include "png_pixels.h"
 #include "runtime/engine_interface.h"
+#include "runtime/path_find.h"
 #include "sdk/report.h"
 
 namespace {
 constexpr const char* texturePathTag = "TXFN";
 }  // namespace
+
+std::string Hux_DX8_TextureChannel::ImagePath() {
+  // A relative path counts from the folder of the group file, so that a project finds its
+  // images wherever it is run from; without a group file it counts from the working folder.
+  Zyl_ChannelGroup* group = GetChannelGroup();
+  const char* groupFile = group != nullptr ? group->GetChannelGroupFileName() : nullptr;
+  if (groupFile == nullptr || groupFile[0] == '\0' || texturePath[0] == '\0') return texturePath;
+  // Back steps are recognised with '\' only; a path written with '/' means the same.
+  std::string relative = texturePath;
+  for (char& c : relative) c = c == '/' ? '\\' : c;
+  FilePathFind paths;
+  paths.SetSourcePath(groupFile);
+  const char* full = paths.GetCorrectFilePath(relative.c_str());
+  return full != nullptr ? full : texturePath;
+}
 
 Hux_DX8_TextureChannel::Hux_DX8_TextureChannel() { SetChannelName("DX8 Texture"); }
 
@@ -52,10 +69,11 @@ bool Hux_DX8_TextureChannel::SetTextureFile(const char* path) {
   imageWidth = imageHeight = 0;
   std::string error = "file not found";
   PngPixels image;
-  std::optional<std::vector<uint8_t>> data = platform::readWholeFile(texturePath);
+  const std::string imagePath = ImagePath();
+  std::optional<std::vector<uint8_t>> data = platform::readWholeFile(imagePath.c_str());
   if (!data || !DecodePng(*data, &image, &error)) {
     ReportError(engineInterface, "Hux_DX8_TextureChannel::SetTextureFile: Couldn't load texture ",
-                texturePath);
+                imagePath.c_str());
     ReportError(engineInterface, error.c_str());
     return false;
   }

@@ -42,6 +42,7 @@ const std::map<std::string, Form>& KnownTags() {
       {"DITV", Form::float32}, {"DIFV", Form::float32}, {"DIAC", Form::flag},
       // project files
       {"KSGR", Form::text}, {"KCLV", Form::int32}, {"KDDC", Form::int32}, {"KNDB", Form::guid},
+      {"KNVI", Form::ints}, {"KNCR", Form::uint32},
       {"KCAN", Form::text}, {"KCAS", Form::int32}, {"KDGC", Form::int32}, {"KDDF", Form::text},
       {"KCRC", Form::uint32}, {"KDLN", Form::text}, {"KDLS", Form::int32},
   };

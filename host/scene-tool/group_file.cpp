@@ -1,4 +1,4 @@
-// Group and project files to JSON and back.
+// Group files to JSON and back.
 #include "group_file.h"
 
 #include <map>
@@ -15,17 +15,6 @@ constexpr size_t parameterSize = 56;
 const char* const interfaceNames[] = {"normal", "public", "public call", "parameter",
                                       "custom get", "public custom get"};
 
-std::string Int32Data(int32_t value) {
-  std::string data;
-  AppendU32(&data, static_cast<uint32_t>(value));
-  return data;
-}
-
-std::string TextData(const std::string& text) {
-  if (text.find('\0') != std::string::npos) throw SceneError("a name cannot hold a zero character");
-  return text + std::string(1, '\0');
-}
-
 // A zero-terminated text in a fixed field, readable when the rest of the field is zero.
 bool FixedText(const std::string& field, std::string* text) {
   const size_t end = field.find('\0');
@@ -39,23 +28,6 @@ std::string FixedField(const std::string& text, size_t size, const std::string& 
   if (text.size() >= size) throw SceneError(what + " \"" + text + "\" is longer than " +
                                                 std::to_string(size - 1) + " characters", text);
   return text + std::string(size - text.size(), '\0');
-}
-
-const Json& Member(const Json& object, const char* key, const std::string& where) {
-  if (!object.contains(key)) throw SceneError(where + " needs \"" + key + "\"");
-  return object[key];
-}
-
-std::string StringOf(const Json& value, const std::string& what) {
-  if (!value.is_string()) throw SceneError(what + " must be a string, not " + value.dump(), value.dump());
-  return value.get<std::string>();
-}
-
-int32_t IntOf(const Json& value, const std::string& what) {
-  if (!value.is_number_integer() || value.get<int64_t>() < INT32_MIN || value.get<int64_t>() > INT32_MAX) {
-    throw SceneError(what + " must be a whole number, not " + value.dump(), value.dump());
-  }
-  return static_cast<int32_t>(value.get<int64_t>());
 }
 
 // The default link position of a public call's target description: any type, many links.
@@ -429,51 +401,5 @@ std::string GroupFromJson(const Json& group, const TypeCatalogue& types) {
     throw SceneError("\"guid\" must be written as XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX", group["guid"].dump());
   }
   WriteBlock(&out, Block{"CGGG", groupGuid});
-  return out;
-}
-
-Json ProjectToJson(const std::string& bytes) {
-  Json project = Json::object();
-  Json blocks = Json::array();
-  size_t at = 0;
-  while (at < bytes.size()) {
-    const size_t before = at;
-    std::optional<Block> block = ReadBlock(bytes, &at);
-    if (!block) {
-      if (LooksLikeTag(bytes, before) && bytes.size() - before == 4) {
-        blocks.push_back(BlockToJson(Block{bytes.substr(before, 4), "", true}));
-        at = bytes.size();
-        continue;
-      }
-      Json tail = Json::object();
-      tail["rest"] = Base64Encode(bytes.substr(before));
-      blocks.push_back(tail);
-      break;
-    }
-    blocks.push_back(BlockToJson(*block));
-  }
-  project["blocks"] = blocks;
-  return project;
-}
-
-std::string ProjectFromJson(const Json& project) {
-  if (!project.is_object()) throw SceneError("a project must be an object");
-  std::string out;
-  if (!project.contains("blocks")) {
-    // The short form: a start group and the usual flags.
-    WriteBlock(&out, Block{"KSGR", TextData(StringOf(Member(project, "startGroup", "a project"), "\"startGroup\""))});
-    if (project.contains("coreVersion")) WriteBlock(&out, Block{"KCLV", Int32Data(IntOf(project["coreVersion"], "\"coreVersion\""))});
-    if (project.value("keepRunning", false)) WriteBlock(&out, Block{"KFKR", ""});
-    return out;
-  }
-  for (const Json& block : project["blocks"]) {
-    if (block.is_object() && block.contains("rest")) {
-      std::optional<std::string> bytes = Base64Decode(StringOf(block["rest"], "\"rest\""));
-      if (!bytes) throw SceneError("\"rest\" holds characters that are not base64");
-      out += *bytes;
-      continue;
-    }
-    WriteBlock(&out, BlockFromJson(block));
-  }
   return out;
 }

@@ -1,4 +1,4 @@
-// Group files (".cgr") and project files (".kvn") as JSON, both ways.
+// Group files (".cgr") as JSON, both ways.
 //
 // A group: {"file", "pool", "guid", "start", "parameters", "channels"}; each channel names
 // its type (by name through the catalogue, or by GUID), its name, interface, links (to other
@@ -15,10 +15,6 @@
 Json GroupToJson(const std::string& bytes, const TypeCatalogue& types);
 // Throws SceneError.
 std::string GroupFromJson(const Json& group, const TypeCatalogue& types);
-
-// A project: {"file", "blocks": [...]} with the blocks in file order.
-Json ProjectToJson(const std::string& bytes);
-std::string ProjectFromJson(const Json& project);
 
 // Whether the bytes are a group file (they start with the group tag, maybe after headers).
 bool IsGroupFile(const std::string& bytes);

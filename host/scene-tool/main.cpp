@@ -14,7 +14,9 @@
 
 #include "graph_dot.h"
 #include "group_file.h"
+#include "library_files.h"
 #include "link_names.h"
+#include "project_file.h"
 #include "scene_json.h"
 #include "type_catalogue.h"
 
@@ -33,8 +35,10 @@ const char* const usage =
     "       kelvane-scene graph FILE [--svg OUT]    print a group's channel graph as DOT\n"
     "                                               (or render it as SVG with Graphviz)\n"
     "       kelvane-scene types                     list the channel types and their link positions\n"
-    "Options: --channels DIR  the channels folder whose types name channels\n"
-    "                         (default: the channels folder beside this program)\n";
+    "Options: --channels DIR  the channels folder whose types name channels and whose\n"
+    "                         libraries a project carries (support libraries: the 3rd\n"
+    "                         folder beside it; default: the channels folder beside\n"
+    "                         this program)\n";
 
 bool ReadBytes(const std::string& path, std::string* bytes) {
   std::ifstream in(path, std::ios::binary);
@@ -114,7 +118,8 @@ std::string ExecutableFolder() {
   return error ? std::string(".") : self.parent_path().string();
 }
 
-int Build(const std::string& scenePath, const std::string& outputDir, const TypeCatalogue& types) {
+int Build(const std::string& scenePath, const std::string& outputDir, const TypeCatalogue& types,
+          LibraryFiles& libraries) {
   std::string text;
   if (!ReadBytes(scenePath, &text)) {
     Say("cannot read " + scenePath);
@@ -154,7 +159,7 @@ int Build(const std::string& scenePath, const std::string& outputDir, const Type
     }
     if (scene.contains("project")) {
       const std::string file = fileOf(scene["project"], "the project");
-      outputs.emplace_back(file, ProjectFromJson(scene["project"]));
+      outputs.emplace_back(file, ProjectFromJson(scene["project"], libraries));
     }
     for (size_t i = 0; i < outputs.size(); ++i) {
       for (size_t j = i + 1; j < outputs.size(); ++j) {
@@ -191,7 +196,8 @@ int Build(const std::string& scenePath, const std::string& outputDir, const Type
 }
 
 // The JSON document of one file: a group or a project.
-bool DumpDocument(const std::string& path, const TypeCatalogue& types, Json* document) {
+bool DumpDocument(const std::string& path, const TypeCatalogue& types, LibraryFiles& libraries,
+                  Json* document) {
   std::string bytes;
   if (!ReadBytes(path, &bytes)) {
     Say("cannot read " + path);
@@ -208,7 +214,7 @@ bool DumpDocument(const std::string& path, const TypeCatalogue& types, Json* doc
   } else {
     Json project = Json::object();
     project["file"] = file;
-    const Json parsed = ProjectToJson(bytes);
+    const Json parsed = ProjectToJson(bytes, libraries);
     for (const auto& [key, value] : parsed.items()) project[key] = value;
     (*document)["project"] = project;
   }
@@ -294,10 +300,11 @@ int main(int argc, char** argv) {
   }
   TypeCatalogue types;
   types.Scan(channels);
+  LibraryFiles libraries(channels);
   const std::string& command = positional[0];
-  if (command == "build") return Build(positional[1], output, types);
+  if (command == "build") return Build(positional[1], output, types, libraries);
   Json document;
-  if (!DumpDocument(positional[1], types, &document)) return exitFailed;
+  if (!DumpDocument(positional[1], types, libraries, &document)) return exitFailed;
   if (command == "dump") {
     std::string text;
     Pretty(document, 0, &text);

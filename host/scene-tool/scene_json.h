@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +16,15 @@ class SceneError : public std::runtime_error {
       : std::runtime_error(message), locate(std::move(locate)) {}
   std::string locate;  // text whose first occurrence in the source marks the line
 };
+
+// Values of scene objects; each throws SceneError naming `what` (or `where`) when the
+// value is missing or of the wrong kind.
+const Json& Member(const Json& object, const char* key, const std::string& where);
+std::string StringOf(const Json& value, const std::string& what);
+int32_t IntOf(const Json& value, const std::string& what);
+// Block data: a little-endian int32; a text with its terminating zero.
+std::string Int32Data(int32_t value);
+std::string TextData(const std::string& text);
 
 // The GUID as 8-4-4-4-12 upper-case hexadecimal from its 16 stored bytes, and back.
 std::string GuidText(const std::string& bytes16);

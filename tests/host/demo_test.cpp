@@ -2,52 +2,15 @@
 // along it, up the ramp onto the upper floor, the mouse resting on the ball) gives the
 // golden frame, the same frames on every run and an error log without errors; the
 // windowed player shows it on a virtual display.
-#include <unistd.h>
-
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
+#include <string>
 
+#include "demo_fixture.h"
 #include "golden.h"
-#include "player_fixture.h"
 
 namespace {
-
-const std::string demoFolder = KELVANE_STAGE_DIR "/examples/demo";
-
-class DemoTest : public PlayerTest {
- protected:
-  DemoTest() {
-    // The player reports the engine's messages to error.log of its install directory.
-    std::ofstream(folder.path() / "registry", std::ios::app)
-        << "[Software\\\\Kelvane\\\\Player]\n\"WriteErrorLog\"=string:\"Yes\"\n";
-  }
-
-  // The demo's texture is named relative to the working folder: the player runs in the
-  // demo's folder, as scripts/demo.sh runs it.
-  PlayerResult RunInDemoFolder(std::vector<std::string> command, const std::string& tag) {
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(demoFolder);
-    const pid_t pid = SpawnProgram(std::move(command), tag);
-    std::filesystem::current_path(before);
-    return Wait(pid, tag);
-  }
-
-  PlayerResult Walk(const std::string& frames, const std::string& shot, const std::string& tag) {
-    std::vector<std::string> command = Command(
-        {"--frames", "240", "--fixed-fps", "30", "--replay-input",
-         KELVANE_SOURCE_DIR "/examples/demo/walk.input", "--write-frames", frames,
-         "--screenshot", shot, demoFolder + "/demo.kvn"});
-    return RunInDemoFolder(command, tag);
-  }
-
-  std::string ErrorLog() const {
-    std::ifstream in(install / "error.log");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-};
 
 uint32_t Rgb(const kelvane::test::Image& image, int x, int y) {
   return image.pixels[static_cast<size_t>(y) * image.width + x] & 0x00FFFFFF;
@@ -113,11 +76,11 @@ TEST_F(DemoTest, ReplayedWalkGivesTheGoldenFrameTheSameTwiceAndNoErrors) {
 TEST_F(DemoTest, WindowedPlayerShowsTheDemoUnderAVirtualDisplay) {
   if (system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   const std::string shot = (folder.path() / "window.png").string();
-  const PlayerResult result = RunInDemoFolder(
+  const PlayerResult result = Wait(SpawnProgram(
       {"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0", "xvfb-run", "-a", KELVANE_STAGE_DIR "/kelvane-player",
        "--install-dir", install.string(), "--frames", "20", "--fixed-fps", "30", "--screenshot", shot,
        demoFolder + "/demo.kvn"},
-      "xvfb");
+      "xvfb"), "xvfb");
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.err.find("headless"), std::string::npos) << result.err;
   kelvane::test::Image image;

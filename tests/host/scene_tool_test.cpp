@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "hux_dx8_matrix_motion.h"
+#include "runtime/channel_list.h"
 
 #include "player_fixture.h"
 
@@ -187,6 +190,110 @@ TEST_F(SceneToolTest, ProjectsWithCarriedLibrariesBuildBackToTheSameBytes) {
   }
 }
 
+// A scene tool folder of the test's own: the staged channels and a "3rd" folder beside them.
+class CarriedLibraryTest : public SceneToolTest {
+ protected:
+  CarriedLibraryTest() {
+    std::filesystem::create_directories(folder.path() / "tool" / "3rd");
+    std::filesystem::create_directory_symlink(KELVANE_STAGE_DIR "/channels", folder.path() / "tool" / "channels");
+    // The standard check value of CRC-32 is that of "123456789".
+    folder.write("tool/3rd/check.bin", "123456789");
+    std::filesystem::create_directories(folder.path() / "3rd");
+  }
+
+  PlayerResult Scene(std::vector<std::string> arguments, const std::string& tag = "scene") {
+    arguments.insert(arguments.end(), {"--channels", (folder.path() / "tool" / "channels").string()});
+    return RunScene(arguments, tag);
+  }
+
+  // The blocks of a file in order (tag, data).
+  static std::vector<std::pair<std::string, std::string>> Blocks(const std::string& bytes) {
+    std::vector<std::pair<std::string, std::string>> blocks;
+    for (size_t at = 0; bytes.size() - at >= 8;) {
+      uint32_t size = 0;
+      std::memcpy(&size, bytes.data() + at + 4, 4);
+      if (size > bytes.size() - at - 8) break;
+      blocks.emplace_back(bytes.substr(at, 4), bytes.substr(at + 8, size));
+      at += 8 + size;
+    }
+    return blocks;
+  }
+
+  static std::string Int(int32_t value) { return std::string(reinterpret_cast<const char*>(&value), 4); }
+};
+
+TEST_F(CarriedLibraryTest, CarriedFilesHoldWhatTheProjectLoaderChecks) {
+  const std::string primitive = "3C9E1F52-7A40-4D6B-9E21-0B5F8C7D4E10.dll";
+  const std::string value = "E5FB1973-0A1E-48E4-AC3D-5B7283940561.dll";
+  folder.write("scene.json",
+               "{\"project\": {\"file\": \"game.kvn\", \"startGroup\": \"main.cgr\", \"coreVersion\": 100005,\n"
+               " \"keepRunning\": true, \"channelLibraries\": [\n"
+               "  {\"carry\": \"" + primitive + "\", \"type\": \"DX8 Primitive\"},\n"
+               "  {\"carry\": \"" + value + "\"}],\n"
+               " \"supportLibraries\": [{\"carry\": \"check.bin\"}]}}\n");
+  const PlayerResult built = Scene({"build", (folder.path() / "scene.json").string(), "-o", folder.path().string()});
+  ASSERT_EQ(built.exitCode, 0) << built.err;
+  const std::string bytes = folder.read("game.kvn");
+  const std::string primitiveBytes = folder.read("tool/channels/" + primitive);
+  const std::string valueBytes = folder.read("tool/channels/" + value);
+  ZylFileLoader library(engine);
+  ASSERT_TRUE(library.LoadFile(folder.engine("tool/channels/" + primitive).c_str()));
+  const int32_t primitiveCrc = library.GetCRC();
+  ASSERT_TRUE(library.LoadFile(folder.engine("tool/channels/" + value).c_str()));
+  const int32_t valueCrc = library.GetCRC();
+  const ChannelType primitiveType = engine->extension->GetChannelList()->GetChannelType(primitiveGuid);
+  const ChannelType valueType = engine->extension->GetChannelList()->GetChannelType(floatValueGuid);
+  auto versions = [](const ChannelType& type) {
+    return std::string(reinterpret_cast<const char*>(type.versionInfo), 12);
+  };
+  auto guid = [](const GUID& type) { return std::string(reinterpret_cast<const char*>(&type), 16); };
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"KSGR", std::string("main.cgr", 9)}, {"KCLV", Int(100005)}, {"KFKR", ""}, {"KDDC", Int(2)},
+      {"KNDB", guid(primitiveGuid)}, {"KNVI", versions(primitiveType)}, {"KNCR", Int(primitiveCrc)},
+      {"KCAN", primitive + '\0'}, {"KCAS", Int(static_cast<int32_t>(primitiveBytes.size()))},
+      {"KCAF", primitiveBytes},
+      {"KNDB", guid(floatValueGuid)}, {"KNVI", versions(valueType)}, {"KNCR", Int(valueCrc)},
+      {"KCAN", value + '\0'}, {"KCAS", Int(static_cast<int32_t>(valueBytes.size()))}, {"KCAF", valueBytes},
+      {"KDGC", Int(1)}, {"KDDF", std::string("check.bin", 10)}, {"KCRC", Int(static_cast<int32_t>(0xCBF43926))},
+      {"KDLN", std::string("check.bin", 10)}, {"KDLS", Int(9)}, {"KDLF", "123456789"}};
+  EXPECT_TRUE(Blocks(bytes) == expected);
+
+  // The engine's own loader, over the same libraries, finds every channel library current
+  // (same version, same CRC) and installs only the missing support library.
+  engine->extension->SetRegData("WriteErrorLog", "Yes");
+  EXPECT_EQ(engine->extension->InitializeKVNFile(folder.engine("game.kvn").c_str()), 0);
+  for (const char* finding : {"Channel not found", "Local channel version error", "Crc error in local version"}) {
+    EXPECT_FALSE(Reported(finding)) << finding;
+  }
+  EXPECT_TRUE(Reported("Can't locate thirth party dll : "));
+  EXPECT_EQ(folder.read("3rd/check.bin"), "123456789");
+
+  // Dumped, the project shows the files it carries, and builds back to the same bytes.
+  const PlayerResult dump = Scene({"dump", (folder.path() / "game.kvn").string()}, "dump");
+  ASSERT_EQ(dump.exitCode, 0) << dump.err;
+  for (const char* readable : {"\"startGroup\": \"main.cgr\"", "\"keepRunning\": true",
+                               "{\"carry\": \"3C9E1F52-7A40-4D6B-9E21-0B5F8C7D4E10.dll\", \"type\": \"DX8 Primitive\"}",
+                               "{\"carry\": \"E5FB1973-0A1E-48E4-AC3D-5B7283940561.dll\", \"type\": \"Value\"}",
+                               "\"supportLibraries\": [", "{\"carry\": \"check.bin\"}"}) {
+    EXPECT_NE(dump.out.find(readable), std::string::npos) << readable << "\n" << dump.out;
+  }
+  folder.write("dump.json", dump.out);
+  const PlayerResult rebuilt = Scene({"build", (folder.path() / "dump.json").string(), "-o", (folder.path() / "rebuilt").string()});
+  ASSERT_EQ(rebuilt.exitCode, 0) << rebuilt.err;
+  EXPECT_EQ(folder.read("rebuilt/game.kvn"), bytes);
+
+  // Once the folder's file differs from the carried one, the dump keeps every block as it is.
+  folder.write("tool/3rd/check.bin", "12345678X");
+  const PlayerResult changed = Scene({"dump", (folder.path() / "game.kvn").string()}, "changed");
+  ASSERT_EQ(changed.exitCode, 0) << changed.err;
+  EXPECT_NE(changed.out.find("\"blocks\""), std::string::npos);
+  EXPECT_EQ(changed.out.find("\"carry\""), std::string::npos);
+  folder.write("dump.json", changed.out);
+  const PlayerResult kept = Scene({"build", (folder.path() / "dump.json").string(), "-o", (folder.path() / "kept").string()});
+  ASSERT_EQ(kept.exitCode, 0) << kept.err;
+  EXPECT_EQ(folder.read("kept/game.kvn"), bytes);
+}
+
 TEST_F(SceneToolTest, BadScenesNameTheLineAndWriteNothing) {
   const struct {
     std::string scene;
@@ -208,6 +315,23 @@ TEST_F(SceneToolTest, BadScenesNameTheLineAndWriteNothing) {
        "a name cannot hold a zero character"},
       {"{\"project\": {\"file\": \"p.kvn\"}, \"groups\": [{\"file\": \"ok.cgr\", \"channels\": [{\"type\": \"Nope\"}]}]}",
        "unknown channel type \"Nope\""},
+      // Carried libraries.
+      {"{\"project\": {\"file\": \"p.kvn\", \"startGroup\": \"a.cgr\",\n \"channelLibraries\": [{\"carry\": \"NoSuch.dll\"}]}}",
+       "scene.json:2: cannot read the library \"NoSuch.dll\""},
+      {"{\"project\": {\"file\": \"p.kvn\", \"startGroup\": \"a.cgr\", \"channelLibraries\": [{\"carry\": \"Roster.dll\"}]}}",
+       "the library \"Roster.dll\" holds no channel type"},
+      {"{\"project\": {\"file\": \"p.kvn\", \"startGroup\": \"a.cgr\", \"channelLibraries\": [\n"
+       " {\"carry\": \"3C9E1F52-7A40-4D6B-9E21-0B5F8C7D4E10.dll\", \"type\": \"DX8 Camera\"}]}}",
+       "holds the type \"DX8 Primitive\", not \"DX8 Camera\""},
+      {"{\"project\": {\"file\": \"p.kvn\", \"startGroup\": \"a.cgr\", \"channelLibraries\": [\n"
+       " {\"carry\": \"3C9E1F52-7A40-4D6B-9E21-0B5F8C7D4E10.dll\"}, {\"carry\": \"3C9E1F52-7A40-4D6B-9E21-0B5F8C7D4E10.dll\"}]}}",
+       "is carried twice"},
+      {"{\"project\": {\"file\": \"p.kvn\", \"startGroup\": \"a.cgr\", \"supportLibraries\": [{\"carry\": \"absent.so\"}]}}",
+       "cannot read the library \"absent.so\""},
+      {"{\"project\": {\"file\": \"p.kvn\", \"startGroup\": \"a.cgr\", \"channelLibrary\": []}}",
+       "a project has no \"channelLibrary\""},
+      {"{\"project\": {\"file\": \"p.kvn\", \"startGroup\": \"a.cgr\", \"channelLibraries\": [{\"file\": \"x.dll\"}]}}",
+       "an entry of \"channelLibraries\" is {\"carry\": \"FILE\"}"},
   };
   for (const auto& c : cases) {
     folder.write("scene.json", c.scene);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "d3d8/d3d8.h"
@@ -23,7 +24,8 @@ class Hux_DX8_TextureChannel : public Hux_DX8_D3DDeviceUse {
   void InvalidateDeviceObjects() override;
   void InvalidateDirectGraphics() override;
 
-  // Reads and decodes the PNG at the engine path; on failure an error message, and the
+  // Reads and decodes the PNG at the engine path (a relative path counts from the folder of
+  // the channel's group file, when it has one); on failure an error message, and the
   // channel holds no image (the path is kept so that it is saved as given).
   virtual bool SetTextureFile(const char* path);
   virtual const char* GetTextureFile();
@@ -36,6 +38,8 @@ class Hux_DX8_TextureChannel : public Hux_DX8_D3DDeviceUse {
 
  private:
   void ReleaseTexture();
+  // The engine path the image is read from.
+  std::string ImagePath();
 
   char texturePath[maxPathLength] = {};
   uint32_t imageWidth = 0;
