@@ -92,24 +92,23 @@ TEST_F(DemoPositionTest, ReplayedWalkEndsAtTheExpectedPlace) {
   // - z: up is held in frames 50 to 184. Against the wall on flat ground each frame moves
   //   0.1 (the crease of wall and ground keeps the motion's z part): -5 at frame 49, -0.2 at
   //   97. In frame 98 it meets the ramp (slope 1/3, top from z = -0.063 to 5.937) after
-  //   0.0819 and then slides the frame's whole motion along it (+0.0953): -0.0228. Up the
-  //   ramp along the wall, the crease rule takes, in unit space (x / 0.5, y / 0.75, z / 0.5),
-  //   the motion (0.2, -0.08, 0.2) times |crease direction| per axis, scaled back to its
-  //   length and times the cosine between the two: 0.1966 a frame along the slope, 0.095975
-  //   in z. Its centre is at z = 5.8283 when its contact point reaches the ramp's top edge,
-  //   after 60.97 of those frames; the remaining 25.03 frames move it 0.1 each on the flat:
-  //   z = 8.332.
+  //   0.0819 and slides the rest of the frame along it: about -0.03. Up the ramp along the
+  //   wall, the slide follows the crease of wall and ramp: in unit space (x / 0.5, y / 0.75,
+  //   z / 0.5) the crease runs along d = (0, 2/9, 1) / 1.02439 (the ramp's slope 1/3 scaled by
+  //   0.5 / 0.75), and the frame's motion (0.2, -0.08, 0.2) keeps its part along d:
+  //   (m . d) = 0.177880, whose z part 0.177880 / 1.02439 = 0.173647 is 0.086823 in z. Its
+  //   centre is at z = 5.8283 when its contact point reaches the ramp's top edge, after
+  //   5.8511 / 0.086823 = 67.39 of those frames; the remaining 18.61 frames move it 0.1 each
+  //   on the flat: z = 7.689.
   //   The model leaves out the frames in which the ball crosses the diagonal between the
-  //   ramp's two triangles, the ramp's top edge and the upper floor's front edge. Meeting a
-  //   surface in the middle of a frame, the sweep advances to it and then slides the frame's
-  //   whole motion (at the ramp's foot that gained 0.077), so on the whole these carry it
-  //   farther: the check allows up to four frames' motion (0.4) above the model for the
-  //   three edges, and as little as the ramp's rate for all 86 frames after frame 98 (8.231).
-  //   The run gives 8.601: the edges added 0.269.
+  //   ramp's two triangles, the ramp's top edge and the upper floor's front edge; meeting a
+  //   surface in the middle of a frame, the sweep advances to it and then slides the rest,
+  //   which can carry it a little farther: the check allows up to four frames' motion (0.4)
+  //   above the model, and as little as the ramp's rate for all 86 frames after frame 98.
   EXPECT_NEAR(place->x, 2.5f, 1e-3f);
   EXPECT_NEAR(place->y, 2.75f, 1e-3f);
-  const float modelZ = -0.0228f + 60.97f * 0.095975f + 25.03f * 0.1f;
-  EXPECT_GE(place->z, -0.0228f + 86 * 0.095975f) << "model " << modelZ;
+  const float modelZ = 5.8283f + 18.61f * 0.1f;
+  EXPECT_GE(place->z, -0.0313f + 86 * 0.086823f) << "model " << modelZ;
   EXPECT_LE(place->z, modelZ + 4 * 0.1f) << "model " << modelZ;
 }
 
