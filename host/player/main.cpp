@@ -169,8 +169,8 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
 
-  EngineSession session;
-  if (!session.Start(installDir, window, &error)) {
+  auto owned = std::make_unique<EngineSession>();
+  if (!owned->Start(installDir, window, &error)) {
     Say(error);
     return exitStartFailed;
   }
@@ -197,7 +197,28 @@ int main(int argc, char** argv) {
     }
   }
 
-  const int result = session.LoadProject(options.project);
+  // The engine catalogues its channels folder when it starts, so the libraries a project
+  // installs are known only to the next start: when this load installs any, the engine is
+  // started again and loads the project once more, and the first run draws.
+  bool installs = false;
+  if (!options.noInstall && !options.project.empty()) {
+    std::vector<CarriedLibrary> carried;
+    std::string unread;
+    installs = ReadCarriedLibraries(options.project, &carried, &unread) &&
+               !LibrariesToInstall(carried, installDir).empty();
+  }
+  int result = owned->LoadProject(options.project);
+  if (installs) {
+    Say("the project installed the libraries it carries: starting the engine again");
+    owned.reset();
+    owned = std::make_unique<EngineSession>();
+    if (!owned->Start(installDir, window, &error)) {
+      Say(error);
+      return exitStartFailed;
+    }
+    result = owned->LoadProject(options.project);
+  }
+  EngineSession& session = *owned;
   if (result != 0) {
     ReportLoadFailure(result, options.project, session, installDir);
     return ExitCodeForLoadResult(result);

@@ -82,11 +82,12 @@ TEST_F(DemoInstallTest, FreshInstallationGetsTheCarriedLibrariesAndTheNextStartD
   EXPECT_EQ(carried.size(), 33u);
   ASSERT_EQ(LibrariesToInstall(carried, fresh.string()).size(), carried.size() - 2);
 
-  // The first run installs them before it loads the start group, but the catalogue it
-  // looks the group's types up in was built when the engine started, without them.
+  // The first run installs them while it loads the project; the engine catalogues its
+  // channels folder when it starts, so the player starts it again and loads the project once
+  // more, and the first run already draws.
   const PlayerResult first = RunFresh((folder.path() / "first.png").string(), "first");
-  EXPECT_EQ(first.exitCode, ExitCodeForLoadResult(EngineControl::startGroupMissing)) << first.err;
-  EXPECT_NE(first.err.find("its start group could not be loaded"), std::string::npos) << first.err;
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_NE(first.err.find("starting the engine again"), std::string::npos) << first.err;
   // Every carried library is now installed, byte for byte as staged.
   for (const CarriedLibrary& library : carried) {
     EXPECT_EQ(library.folder, "channels") << library.name;
@@ -96,10 +97,10 @@ TEST_F(DemoInstallTest, FreshInstallationGetsTheCarriedLibrariesAndTheNextStartD
   // The loader reported each library the installation lacked, and not the device it had.
   EXPECT_EQ(Count(ErrorLog(fresh), "Channel not found :"), carried.size() - 2) << ErrorLog(fresh);
 
-  // The next start catalogues the installed libraries: the project loads, finds nothing to
-  // install, and draws what the staged demo draws.
+  // The next start finds nothing to install and draws what the first run drew.
   const PlayerResult second = RunFresh((folder.path() / "second.png").string(), "second");
   ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(second.err.find("starting the engine again"), std::string::npos) << second.err;
   EXPECT_EQ(Count(ErrorLog(fresh), "Channel not found :"), carried.size() - 2);
   EXPECT_EQ(Count(ErrorLog(fresh), "Crc error"), 0u);
   const PlayerResult staged =
@@ -107,11 +108,14 @@ TEST_F(DemoInstallTest, FreshInstallationGetsTheCarriedLibrariesAndTheNextStartD
            (folder.path() / "staged.png").string(), demoFolder + "/demo.kvn"},
           "staged");
   ASSERT_EQ(staged.exitCode, 0) << staged.err;
-  const kelvane::test::Image drawn = Read(folder.path() / "second.png");
   const kelvane::test::Image expected = Read(folder.path() / "staged.png");
-  EXPECT_EQ(drawn.width, expected.width);
-  EXPECT_EQ(drawn.height, expected.height);
-  EXPECT_TRUE(drawn.pixels == expected.pixels);
+  for (const char* run : {"first.png", "second.png"}) {
+    SCOPED_TRACE(run);
+    const kelvane::test::Image drawn = Read(folder.path() / run);
+    EXPECT_EQ(drawn.width, expected.width);
+    EXPECT_EQ(drawn.height, expected.height);
+    EXPECT_TRUE(drawn.pixels == expected.pixels);
+  }
 }
 
 }  // namespace
