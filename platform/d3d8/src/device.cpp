@@ -27,6 +27,7 @@ RasterOptions defaultOptions() {
     const std::string path = value;
     if (path == "reference") options.path = RasterPath::Reference;
     if (path == "none") options.path = RasterPath::None;
+    if (path == "generic") options.path = RasterPath::Generic;
   }
   return options;
 }
@@ -65,9 +66,8 @@ ULONG Device::Release() {
 
 void Device::setRasterOptions(const RasterOptions& options) {
   options_ = options;
-  const int threads = options.path != RasterPath::Optimised ? 1
-                      : options.threads > 0                 ? std::min(options.threads, 64)
-                                                            : defaultThreadCount();
+  const bool banded = options.path == RasterPath::Optimised || options.path == RasterPath::Generic;
+  const int threads = !banded ? 1 : options.threads > 0 ? std::min(options.threads, 64) : defaultThreadCount();
   if (!pool_ || pool_->size() != threads) pool_ = std::make_unique<ThreadPool>(threads);
   scratch_.assign(threads, {});
 }

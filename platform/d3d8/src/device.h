@@ -8,6 +8,7 @@
 
 #include "d3d8/d3d8.h"
 #include "d3d8/software_device.h"
+#include "dirty_groups.h"
 #include "limits.h"
 #include "pipeline.h"
 #include "resources.h"
@@ -134,8 +135,14 @@ class Device final : public IDirect3DDevice8 {
   StateBlock* recordingOrNull() { return recording_.get(); }
   void captureInto(StateBlock& block);
   void applyFrom(const StateBlock& block);
-  // device_validate.cpp: derives the DrawState from the state; once per draw.
+  // device_validate.cpp: derives the DrawState from the state; once per draw, each
+  // stale group by its own function.
   void validate();
+  void updateTransforms();
+  void updateLights();
+  void updateFog();
+  void updateStages();
+  void updateOutput();
   // device_draw.cpp
   HRESULT draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* vertices, UINT vertexBytes,
                UINT stride, const uint8_t* indices, UINT indexBytes, D3DFORMAT indexFormat,
@@ -164,14 +171,7 @@ class Device final : public IDirect3DDevice8 {
   std::map<DWORD, std::unique_ptr<StateBlock>> stateBlocks_;
   DWORD nextStateBlock_ = 1;
 
-  enum Dirty : unsigned {
-    kDirtyTransforms = 1,
-    kDirtyLights = 2,
-    kDirtyStages = 4,
-    kDirtyRender = 8,
-    kDirtyAll = 15,
-  };
-  unsigned dirty_ = kDirtyAll;
+  unsigned dirty_ = kDirtyAll;  // DirtyGroup bits
   DrawState drawState_{};
 
   RasterOptions options_;
@@ -181,6 +181,7 @@ class Device final : public IDirect3DDevice8 {
   std::vector<ScreenVertex> screenVertices_;
   std::vector<uint8_t> vertexDone_;
   std::vector<Triangle> triangles_;
+  SpanFunction span_ = genericSpan;  // chosen for the draw being rasterised
   std::vector<std::vector<float>> scratch_;
   long collectedPixels_ = 0;
 };

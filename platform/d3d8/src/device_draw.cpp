@@ -115,6 +115,7 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
   if (options_.path == RasterPath::None) return D3D_OK;
 
   validate();
+  span_ = options_.path == RasterPath::Optimised ? selectSpanFunction(drawState_, renderTarget()) : genericSpan;
   const DrawState& ds = drawState_;
   const UINT used = static_cast<UINT>(hi - lo + 1);
   if (screenVertices_.size() < used) screenVertices_.resize(used);
@@ -233,10 +234,11 @@ void Device::rasterCollected() {
     for (auto& s : scratch_)
       if (s.size() < scratchFloatsPerPixel * static_cast<size_t>(width_)) s.assign(scratchFloatsPerPixel * width_, 0.0f);
     if (threads == 1) {
-      rasterTriangles(ds, target, triangles_.data(), triangles_.size(), 0, 1, scratch_[0].data());
+      rasterTriangles(ds, target, triangles_.data(), triangles_.size(), 0, 1, span_, scratch_[0].data());
     } else {
       pool_->run([&](int band) {
-        rasterTriangles(ds, target, triangles_.data(), triangles_.size(), band, threads, scratch_[band].data());
+        rasterTriangles(ds, target, triangles_.data(), triangles_.size(), band, threads, span_,
+                        scratch_[band].data());
       });
     }
   }

@@ -1,6 +1,7 @@
 // The optimised rasteriser: per row, the covered span is solved exactly from the edge
 // equations, then barycentrics, depth and varyings are computed for the whole span in
-// loops the compiler vectorises, and each pixel is shaded in primitive order. Rows are
+// loops the compiler vectorises, and each pixel is shaded in primitive order by the span
+// function of the draw (span_shader.cpp specialises it). Rows are
 // dealt out to threads in bands; every pixel gets the same arithmetic as in the
 // reference rasteriser, so results do not depend on the number of threads.
 #include <algorithm>
@@ -39,8 +40,10 @@ bool rowSpan(const Triangle& t, int y, int* first, int* last) {
   return true;
 }
 
-void shadeSpan(const DrawState& state, const RenderTarget& target, const Triangle& t, int y, int x0,
-               int n, float* scratch) {
+}  // namespace
+
+void genericSpan(const DrawState& state, const RenderTarget& target, const Triangle& t, int y, int x0, int n,
+                 float* scratch) {
   float* b0 = scratch;
   float* b1 = b0 + target.width;
   float* b2 = b1 + target.width;
@@ -72,10 +75,8 @@ void shadeSpan(const DrawState& state, const RenderTarget& target, const Triangl
   }
 }
 
-}  // namespace
-
 void rasterTriangles(const DrawState& state, const RenderTarget& target, const Triangle* triangles,
-                     size_t count, int band, int bandCount, float* scratch) {
+                     size_t count, int band, int bandCount, SpanFunction span, float* scratch) {
   for (size_t i = 0; i < count; ++i) {
     const Triangle& t = triangles[i];
     int y = t.minY;
@@ -89,7 +90,7 @@ void rasterTriangles(const DrawState& state, const RenderTarget& target, const T
       const int bandEnd = std::min(t.maxY, (y / kBandRows + 1) * kBandRows - 1);
       for (; y <= bandEnd; ++y) {
         int first, last;
-        if (rowSpan(t, y, &first, &last)) shadeSpan(state, target, t, y, first, last - first + 1, scratch);
+        if (rowSpan(t, y, &first, &last)) span(state, target, t, y, first, last - first + 1, scratch);
       }
       y += (bandCount - 1) * kBandRows;
     }

@@ -10,10 +10,11 @@ enum class RasterPath {
   Optimised,  // banded spans, threads
   Reference,  // one pixel at a time, one thread
   None,       // calls are checked, nothing is drawn: a null device for graph tests
+  Generic,    // banded spans and threads, every pixel through the generic fragment path
 };
 
-// A new device takes its path from $KELVANE_D3D8_RASTER ("optimised", "reference" or
-// "none"; optimised when unset).
+// A new device takes its path from $KELVANE_D3D8_RASTER ("optimised", "reference",
+// "none" or "generic"; optimised when unset).
 struct RasterOptions {
   RasterPath path = RasterPath::Optimised;
   int threads = 0;  // 0: $KELVANE_D3D8_THREADS, else the number of processors
