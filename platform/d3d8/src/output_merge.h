@@ -25,7 +25,7 @@ inline bool compare(DWORD func, T value, T reference) {
   }
 }
 
-inline uint32_t toByte(float v) {
+[[gnu::always_inline]] inline uint32_t toByte(float v) {
   v = std::min(1.0f, std::max(0.0f, v));
   return static_cast<uint32_t>(v * 255.0f + 0.5f);
 }
@@ -64,6 +64,20 @@ inline float blendFactor(DWORD factor, int channel, const Color& src, const Colo
   }
 }
 
+[[gnu::always_inline]] inline uint32_t packColor(float r, float g, float b, float a) {
+  return (toByte(a) << 24) | (toByte(r) << 16) | (toByte(g) << 8) | toByte(b);
+}
+
+// The bits of a pixel the colour write enable states let through.
+inline uint32_t writeMask(const DrawState& s) {
+  uint32_t mask = 0;
+  if (s.colorWriteMask & D3DCOLORWRITEENABLE_RED) mask |= 0x00FF0000u;
+  if (s.colorWriteMask & D3DCOLORWRITEENABLE_GREEN) mask |= 0x0000FF00u;
+  if (s.colorWriteMask & D3DCOLORWRITEENABLE_BLUE) mask |= 0x000000FFu;
+  if (s.colorWriteMask & D3DCOLORWRITEENABLE_ALPHA) mask |= 0xFF000000u;
+  return mask;
+}
+
 // Blends `c` over the stored pixel when blending is on and writes the enabled channels.
 [[gnu::always_inline]] inline void writeColor(const DrawState& s, const RenderTarget& rt, size_t index, Color c) {
   uint32_t& pixel = rt.color[index];
@@ -86,13 +100,8 @@ inline float blendFactor(DWORD factor, int channel, const Color& src, const Colo
     }
     c = Color{out[0], out[1], out[2], out[3]};
   }
-  const uint32_t value = (toByte(c.a) << 24) | (toByte(c.r) << 16) | (toByte(c.g) << 8) | toByte(c.b);
-  uint32_t mask = 0;
-  if (s.colorWriteMask & D3DCOLORWRITEENABLE_RED) mask |= 0x00FF0000u;
-  if (s.colorWriteMask & D3DCOLORWRITEENABLE_GREEN) mask |= 0x0000FF00u;
-  if (s.colorWriteMask & D3DCOLORWRITEENABLE_BLUE) mask |= 0x000000FFu;
-  if (s.colorWriteMask & D3DCOLORWRITEENABLE_ALPHA) mask |= 0xFF000000u;
-  pixel = (pixel & ~mask) | (value & mask);
+  const uint32_t mask = writeMask(s);
+  pixel = (pixel & ~mask) | (packColor(c.r, c.g, c.b, c.a) & mask);
 }
 
 }  // namespace d3d8sw

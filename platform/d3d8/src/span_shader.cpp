@@ -22,17 +22,20 @@ enum : uint8_t { kArgTexture = 0, kArgDiffuse = 1 };
 
 constexpr int kChunk = 64;  // pixels whose depth is tested together
 
+[[gnu::always_inline]] inline uint32_t sampleLevel(const TextureLevel& level, float u, float v) {
+  return bilinearWrapped(level, u * static_cast<float>(level.width), v * static_cast<float>(level.height));
+}
+
 // sampleTexture for a repeating power-of-two texture with linear min and mag filters.
 template <TexMode Tex>
-[[gnu::always_inline]] inline uint32_t sampleWrapped(const Texture& texture, const StageSetup& s, float u, float v, float lod) {
+[[gnu::always_inline]] inline uint32_t sampleWrapped(const Texture& texture, const StageSetup& s, float u, float v,
+                                                     float lod) {
   u = safeCoordinate(u);
   v = safeCoordinate(v);
   const int last = texture.levelCount() - 1;
   const int base = std::clamp(s.maxMipLevel, 0, last);
-  auto at = [&](int index) [[gnu::always_inline]] {
-    const TextureLevel& level = texture.level(index);
-    return bilinearWrapped(level, u * static_cast<float>(level.width), v * static_cast<float>(level.height));
-  };
+  auto at = [&](int index) { return sampleLevel(texture.level(index), u, v); };
+
   if constexpr (Tex == TexMode::Bilinear) return at(base);  // one level in use, one filter
   lod += s.lodBias;
   if (!(lod > 0.0f) || s.mipFilter == D3DTEXF_NONE || last == base) return at(base);
@@ -47,16 +50,61 @@ template <TexMode Tex>
   return mixTexels(a, at(l1), w);
 }
 
-inline Color select(uint8_t op, const Color& a1, const Color& a2) {
-  if (op == kSelectArg1) return a1;
-  if (op == kSelectArg2) return a2;
-  return Color{a1.r * a2.r, a1.g * a2.g, a1.b * a2.b, 0.0f};
+// The values of one chunk's surviving pixels, one array per value (loops over them
+// vectorise; each element gets the generic path's expression).
+struct Chunk {
+  int count;
+  float b0[kChunk], b1[kChunk], b2[kChunk], z[kChunk], invW[kChunk], w[kChunk];
+  uint32_t depth[kChunk];
+  int x[kChunk];  // offset in the span
+  float diffuse[4][kChunk], texel[4][kChunk], color[4][kChunk], scratch[4][kChunk];
+};
+
+// Varying v, perspective corrected, for every pixel of the chunk.
+inline void interpolate(const Triangle& t, const Chunk& c, int v, float* out) {
+  const float p0 = t.varyings[0][v], p1 = t.varyings[1][v], p2 = t.varyings[2][v];
+  for (int i = 0; i < c.count; ++i) out[i] = (c.b0[i] * p0 + c.b1[i] * p1 + c.b2[i] * p2) * c.w[i];
 }
 
-inline float selectAlpha(uint8_t op, float a1, float a2) {
-  if (op == kSelectArg1) return a1;
-  if (op == kSelectArg2) return a2;
-  return a1 * a2;
+// The colour (channels 0..2) or alpha (channel 3) operation of stage 0.
+inline void combine(uint8_t op, const float* a1, const float* a2, float* out, int count) {
+  if (op == kSelectArg1) {
+    for (int i = 0; i < count; ++i) out[i] = a1[i];
+  } else if (op == kSelectArg2) {
+    for (int i = 0; i < count; ++i) out[i] = a2[i];
+  } else {
+    for (int i = 0; i < count; ++i) out[i] = a1[i] * a2[i];
+  }
+}
+
+template <TexMode Tex>
+void sampleChunk(const Triangle& t, const StageSetup& stage, Chunk& c) {
+  if constexpr (Tex == TexMode::None) {
+    for (auto& channel : c.texel)
+      for (int i = 0; i < c.count; ++i) channel[i] = 1.0f;
+  } else {
+    float* u = c.scratch[0];
+    float* v = c.scratch[1];
+    float* q = c.scratch[2];
+    uint32_t texels[kChunk];
+    interpolate(t, c, kVaryingTexture, u);
+    interpolate(t, c, kVaryingTexture + 1, v);
+    interpolate(t, c, kVaryingTexture + 3, q);
+    for (int i = 0; i < c.count; ++i) {
+      const float invQ = q[i] != 0.0f ? 1.0f / q[i] : 0.0f;
+      float lod = 0.0f;
+      if constexpr (Tex == TexMode::Mipmapped) lod = levelOfDetail(t, stage, 0, u[i], v[i], c.invW[i]);
+      texels[i] = sampleWrapped<Tex>(*stage.texture, stage, u[i] * invQ, v[i] * invQ, lod);
+    }
+    constexpr float k = 1.0f / 255.0f;
+    for (int i = 0; i < c.count; ++i) {
+      const uint32_t texel = texels[i];
+      c.texel[0][i] = ((texel >> 16) & 0xFF) * k;
+      c.texel[1][i] = ((texel >> 8) & 0xFF) * k;
+      c.texel[2][i] = (texel & 0xFF) * k;
+      c.texel[3][i] = (texel >> 24) * k;
+    }
+  }
 }
 
 template <bool DepthTest, TexMode Tex, bool Specular, FogMode Fog>
@@ -66,11 +114,12 @@ void specialisedSpan(const DrawState& s, const RenderTarget& rt, const Triangle&
   for (int i = 0; i < 3; ++i) e[i] = t.edgeA[i] * x0 + t.edgeB[i] * y + t.edgeC[i];
   const StageSetup& stage = s.stages[0];
   const DrawState::SpanCombine k = s.spanCombine;
+  const uint32_t mask = writeMask(s);
+  Chunk c;
   for (int start = 0; start < n; start += kChunk) {
     const int m = std::min(kChunk, n - start);
     float b0[kChunk], b1[kChunk], b2[kChunk], z[kChunk], invW[kChunk];
     uint32_t depth[kChunk];
-    int live[kChunk];
     for (int j = 0; j < m; ++j) {
       const int64_t x = start + j;
       b0[j] = static_cast<float>(e[0] + t.edgeA[0] * x) * t.invArea;
@@ -81,58 +130,82 @@ void specialisedSpan(const DrawState& s, const RenderTarget& rt, const Triangle&
       z[j] = b0[j] * t.z[0] + b1[j] * t.z[1] + b2[j] * t.z[2];
       invW[j] = b0[j] * t.invW[0] + b1[j] * t.invW[1] + b2[j] * t.invW[2];
     }
+    // Depth first: only the pixels that pass go on.
     int count = 0;
     if constexpr (DepthTest) {
       const uint32_t* stored = rt.depth + rowStart + start;
+      for (int j = 0; j < m; ++j) depth[j] = quantizeDepth(z[j], rt.depthBits);
       for (int j = 0; j < m; ++j) {
-        depth[j] = quantizeDepth(z[j], rt.depthBits);
-        if (compare(s.zFunc, depth[j], stored[j])) live[count++] = j;
+        c.x[count] = start + j;
+        count += compare(s.zFunc, depth[j], stored[j]);
       }
     } else {
-      for (int j = 0; j < m; ++j) live[count++] = j;
+      for (int j = 0; j < m; ++j) c.x[count++] = start + j;
+    }
+    if (count == 0) continue;
+    c.count = count;
+    for (int i = 0; i < count; ++i) {
+      const int j = c.x[i] - start;
+      c.b0[i] = b0[j];
+      c.b1[i] = b1[j];
+      c.b2[i] = b2[j];
+      c.z[i] = z[j];
+      c.invW[i] = invW[j];
+      if constexpr (DepthTest) c.depth[i] = depth[j];
+    }
+    for (int i = 0; i < count; ++i) c.w[i] = 1.0f / c.invW[i];
+
+    for (int ch = 0; ch < 4; ++ch) interpolate(t, c, kVaryingDiffuse + ch, c.diffuse[ch]);
+    sampleChunk<Tex>(t, stage, c);
+    for (int ch = 0; ch < 3; ++ch)
+      combine(k.colorOp, k.colorArg1 == kArgTexture ? c.texel[ch] : c.diffuse[ch],
+              k.colorArg2 == kArgTexture ? c.texel[ch] : c.diffuse[ch], c.color[ch], count);
+    combine(k.alphaOp, k.alphaArg1 == kArgTexture ? c.texel[3] : c.diffuse[3],
+            k.alphaArg2 == kArgTexture ? c.texel[3] : c.diffuse[3], c.color[3], count);
+    if constexpr (Specular) {
+      for (int ch = 0; ch < 3; ++ch) {
+        float* specular = c.scratch[0];
+        interpolate(t, c, kVaryingSpecular + ch, specular);
+        float* out = c.color[ch];
+        for (int i = 0; i < count; ++i) out[i] = std::min(1.0f, out[i] + specular[i]);
+      }
+    }
+    if constexpr (Fog != FogMode::None) {
+      float* factor = c.scratch[0];
+      if constexpr (Fog == FogMode::Table) {
+        for (int i = 0; i < count; ++i) factor[i] = tableFogFactor(s, s.wFog ? 1.0f / c.invW[i] : c.z[i]);
+      } else {
+        interpolate(t, c, kVaryingFog, factor);
+        for (int i = 0; i < count; ++i) factor[i] = std::min(1.0f, std::max(0.0f, factor[i]));
+      }
+      const float fog[3] = {s.fogColor.r, s.fogColor.g, s.fogColor.b};
+      for (int ch = 0; ch < 3; ++ch) {
+        float* out = c.color[ch];
+        for (int i = 0; i < count; ++i) out[i] = factor[i] * out[i] + (1.0f - factor[i]) * fog[ch];
+      }
+    }
+
+    uint32_t* colorRow = rt.color + rowStart;
+    if (!s.blend && !s.alphaTest) {
+      uint32_t packed[kChunk];
+      for (int i = 0; i < count; ++i) packed[i] = packColor(c.color[0][i], c.color[1][i], c.color[2][i], c.color[3][i]);
+      if constexpr (DepthTest) {
+        if (s.zWrite)
+          for (int i = 0; i < count; ++i) rt.depth[rowStart + c.x[i]] = c.depth[i];
+      }
+      for (int i = 0; i < count; ++i) {
+        uint32_t& pixel = colorRow[c.x[i]];
+        pixel = (pixel & ~mask) | (packed[i] & mask);
+      }
+      continue;
     }
     for (int i = 0; i < count; ++i) {
-      const int j = live[i];
-      const float w = 1.0f / invW[j];
-      auto at = [&](int v) {
-        return (b0[j] * t.varyings[0][v] + b1[j] * t.varyings[1][v] + b2[j] * t.varyings[2][v]) * w;
-      };
-      const Color diffuse{at(kVaryingDiffuse), at(kVaryingDiffuse + 1), at(kVaryingDiffuse + 2),
-                          at(kVaryingDiffuse + 3)};
-      Color texel{1.0f, 1.0f, 1.0f, 1.0f};
-      if constexpr (Tex != TexMode::None) {
-        const float q = at(kVaryingTexture + 3);
-        const float invQ = q != 0.0f ? 1.0f / q : 0.0f;
-        const float u = at(kVaryingTexture), v = at(kVaryingTexture + 1);
-        float lod = 0.0f;
-        if constexpr (Tex == TexMode::Mipmapped) lod = levelOfDetail(t, stage, 0, u, v, invW[j]);
-        texel = unpackTexel(sampleWrapped<Tex>(*stage.texture, stage, u * invQ, v * invQ, lod));
-      }
-      Color c =
-          select(k.colorOp, k.colorArg1 == kArgTexture ? texel : diffuse, k.colorArg2 == kArgTexture ? texel : diffuse);
-      c.a = selectAlpha(k.alphaOp, k.alphaArg1 == kArgTexture ? texel.a : diffuse.a,
-                        k.alphaArg2 == kArgTexture ? texel.a : diffuse.a);
-      if constexpr (Specular) {
-        c.r = std::min(1.0f, c.r + at(kVaryingSpecular));
-        c.g = std::min(1.0f, c.g + at(kVaryingSpecular + 1));
-        c.b = std::min(1.0f, c.b + at(kVaryingSpecular + 2));
-      }
-      if constexpr (Fog != FogMode::None) {
-        float factor;
-        if constexpr (Fog == FogMode::Table)
-          factor = tableFogFactor(s, s.wFog ? 1.0f / invW[j] : z[j]);
-        else
-          factor = std::min(1.0f, std::max(0.0f, at(kVaryingFog)));
-        c.r = factor * c.r + (1.0f - factor) * s.fogColor.r;
-        c.g = factor * c.g + (1.0f - factor) * s.fogColor.g;
-        c.b = factor * c.b + (1.0f - factor) * s.fogColor.b;
-      }
-      if (s.alphaTest && !compare(s.alphaFunc, toByte(c.a), s.alphaRef)) continue;
-      const size_t index = rowStart + start + j;
+      const Color color{c.color[0][i], c.color[1][i], c.color[2][i], c.color[3][i]};
+      if (s.alphaTest && !compare(s.alphaFunc, toByte(color.a), s.alphaRef)) continue;
       if constexpr (DepthTest) {
-        if (s.zWrite) rt.depth[index] = depth[j];
+        if (s.zWrite) rt.depth[rowStart + c.x[i]] = c.depth[i];
       }
-      writeColor(s, rt, index, c);
+      writeColor(s, rt, rowStart + c.x[i], color);
     }
   }
 }
