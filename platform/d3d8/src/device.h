@@ -125,6 +125,9 @@ class Device final : public IDirect3DDevice8 {
   HRESULT GetIndices(IDirect3DIndexBuffer8** buffer, UINT* baseVertexIndex) override;
 
   void setRasterOptions(const RasterOptions& options);
+  // device_bins.cpp: rasterises every recorded triangle, tile by tile on the threads
+  // (one join), and forgets the records. Before anything reads or changes what they use.
+  void flushPending();
 
  private:
   ~Device();
@@ -147,7 +150,7 @@ class Device final : public IDirect3DDevice8 {
   HRESULT draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* vertices, UINT vertexBytes,
                UINT stride, const uint8_t* indices, UINT indexBytes, D3DFORMAT indexFormat,
                UINT baseVertex);
-  void rasterCollected();
+  void recordDraw();  // the current state, for the triangles that follow
   void unbindStream(bool indicesToo);
   RenderTarget renderTarget();
   HRESULT createFrameBuffers(const D3DPRESENT_PARAMETERS& parameters);
@@ -180,10 +183,21 @@ class Device final : public IDirect3DDevice8 {
   std::vector<ClipVertex> clipVertices_;
   std::vector<ScreenVertex> screenVertices_;
   std::vector<uint8_t> vertexDone_;
+  SpanFunction span_ = genericSpan;  // chosen for the current draw
+  // Work recorded since the last flush: the triangles in primitive order, the state of
+  // each draw they came from, the textures those draws read (one reference each), and
+  // per tile the triangles that touch it.
+  struct PendingDraw {
+    DrawState state;
+    SpanFunction span;
+  };
   std::vector<Triangle> triangles_;
-  SpanFunction span_ = genericSpan;  // chosen for the draw being rasterised
+  std::vector<PendingDraw> pendingDraws_;
+  std::vector<Texture*> pendingTextures_;
+  std::vector<std::vector<uint32_t>> tileTriangles_;
+  int currentDraw_ = -1;  // record of the draw in progress, -1 before its first triangle
+  long pendingPixels_ = 0;
   std::vector<std::vector<float>> scratch_;
-  long collectedPixels_ = 0;
 };
 
 }  // namespace d3d8sw

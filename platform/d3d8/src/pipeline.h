@@ -147,6 +147,7 @@ struct Triangle {
   // (d/dx, d/dy each).
   float invWGradient[2];
   float textureGradients[kMaxTextureStages][4];
+  uint32_t draw;  // the recorded draw whose state the triangle is shaded with
 };
 
 // One covered pixel with its interpolated values.
@@ -196,10 +197,11 @@ void genericSpan(const DrawState& state, const RenderTarget& target, const Trian
 // order), or genericSpan when none covers it. Once per draw; fills state.spanCombine.
 SpanFunction selectSpanFunction(DrawState& state, const RenderTarget& target);
 
-// Rasterisers: the optimised one covers the rows given by `band` of `bandCount`; the
-// reference one covers everything, one pixel at a time.
-void rasterTriangles(const DrawState& state, const RenderTarget& target, const Triangle* triangles,
-                     size_t count, int band, int bandCount, SpanFunction span, float* scratch);
+// Rasterisers: the optimised one covers the pixels of the triangle inside the rectangle
+// [x0, x1] x [y0, y1] (a tile) span by span; the reference one covers everything, one
+// pixel at a time.
+void rasterTriangleInRect(const DrawState& state, const RenderTarget& target, const Triangle& triangle, int x0,
+                          int y0, int x1, int y1, SpanFunction span, float* scratch);
 void referenceRasterTriangle(const DrawState& state, const RenderTarget& target,
                              const Triangle& triangle);
 void rasterLine(const DrawState& state, const RenderTarget& target, const ScreenVertex& a,

@@ -7,10 +7,10 @@
 namespace d3d8sw {
 
 enum class RasterPath {
-  Optimised,  // banded spans, threads
+  Optimised,  // tiles on threads, spans specialised per draw
   Reference,  // one pixel at a time, one thread
   None,       // calls are checked, nothing is drawn: a null device for graph tests
-  Generic,    // banded spans and threads, every pixel through the generic fragment path
+  Generic,    // tiles on threads, every pixel through the generic fragment path
 };
 
 // A new device takes its path from $KELVANE_D3D8_RASTER ("optimised", "reference",
