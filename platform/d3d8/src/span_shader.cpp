@@ -4,6 +4,7 @@
 // instance reads are interpolated, each with the generic path's expression, so that the
 // pixels are identical to the generic and the reference rasterisers'.
 #include <algorithm>
+#include <cmath>
 
 #include "output_merge.h"
 #include "pipeline.h"
@@ -26,12 +27,11 @@ constexpr int kChunk = 64;  // pixels whose depth is tested together
   return bilinearWrapped(level, u * static_cast<float>(level.width), v * static_cast<float>(level.height));
 }
 
-// sampleTexture for a repeating power-of-two texture with linear min and mag filters.
+// sampleTexture for a repeating power-of-two texture with linear min and mag filters, at
+// coordinates already made safe (safeCoordinate).
 template <TexMode Tex>
 [[gnu::always_inline]] inline uint32_t sampleWrapped(const Texture& texture, const StageSetup& s, float u, float v,
                                                      float lod) {
-  u = safeCoordinate(u);
-  v = safeCoordinate(v);
   const int last = texture.levelCount() - 1;
   const int base = std::clamp(s.maxMipLevel, 0, last);
   auto at = [&](int index) { return sampleLevel(texture.level(index), u, v); };
@@ -90,12 +90,31 @@ void sampleChunk(const Triangle& t, const StageSetup& stage, Chunk& c) {
     interpolate(t, c, kVaryingTexture, u);
     interpolate(t, c, kVaryingTexture + 1, v);
     interpolate(t, c, kVaryingTexture + 3, q);
+    float lod[kChunk];
+    if constexpr (Tex == TexMode::Mipmapped) {
+      // levelOfDetail's expressions, in a loop that vectorises but for the logarithm.
+      const float* g = t.textureGradients[0];
+      const TextureLevel& base = stage.texture->level(0);
+      const float width = static_cast<float>(base.width), height = static_cast<float>(base.height);
+      for (int i = 0; i < c.count; ++i) {
+        const float w = width / c.invW[i], h = height / c.invW[i];
+        const float ux = (g[0] - u[i] * t.invWGradient[0]) * w, vx = (g[2] - v[i] * t.invWGradient[0]) * h;
+        const float uy = (g[1] - u[i] * t.invWGradient[1]) * w, vy = (g[3] - v[i] * t.invWGradient[1]) * h;
+        lod[i] = std::max(ux * ux + vx * vx, uy * uy + vy * vy);
+      }
+      for (int i = 0; i < c.count; ++i) {
+        const float rho2 = lod[i];
+        lod[i] = !(rho2 > 0.0f) || !std::isfinite(rho2) ? 0.0f : 0.5f * std::log2(rho2);
+      }
+    } else {
+      for (int i = 0; i < c.count; ++i) lod[i] = 0.0f;
+    }
     for (int i = 0; i < c.count; ++i) {
       const float invQ = q[i] != 0.0f ? 1.0f / q[i] : 0.0f;
-      float lod = 0.0f;
-      if constexpr (Tex == TexMode::Mipmapped) lod = levelOfDetail(t, stage, 0, u[i], v[i], c.invW[i]);
-      texels[i] = sampleWrapped<Tex>(*stage.texture, stage, u[i] * invQ, v[i] * invQ, lod);
+      u[i] = safeCoordinate(u[i] * invQ);
+      v[i] = safeCoordinate(v[i] * invQ);
     }
+    for (int i = 0; i < c.count; ++i) texels[i] = sampleWrapped<Tex>(*stage.texture, stage, u[i], v[i], lod[i]);
     constexpr float k = 1.0f / 255.0f;
     for (int i = 0; i < c.count; ++i) {
       const uint32_t texel = texels[i];
