@@ -651,6 +651,39 @@ TEST_P(GoldenScenes, MatchesHandValuesAndGolden) {
   EXPECT_TRUE(matchesGolden(scene.name, image, tolerance, checks.failures().empty()));
 }
 
+// Every rasteriser path and thread count must give the reference rasteriser's pixels
+// exactly: the specialised spans, the generic fragment path and the banded threads are
+// optimisations, never approximations.
+TEST_P(GoldenScenes, SamePixelsOnEveryPathAndThreadCount) {
+  const GoldenScene& scene = GetParam();
+  auto render = [&scene](d3d8sw::RasterPath path, int threads) {
+    TestDevice device(scene.width, scene.height, scene.depth);
+    if (!device.ok() || !d3d8sw::SetRasterOptions(device.get(), {path, threads})) return Image{};
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    device->BeginScene();
+    baseStates(device.get());
+    scene.draw(device.get());
+    device->EndScene();
+    return device.capture();
+  };
+  const Image reference = render(d3d8sw::RasterPath::Reference, 1);
+  ASSERT_EQ(reference.pixels.size(), static_cast<size_t>(scene.width) * scene.height);
+  const struct {
+    d3d8sw::RasterPath path;
+    int threads;
+  } runs[] = {{d3d8sw::RasterPath::Generic, 1},   {d3d8sw::RasterPath::Generic, 2},
+              {d3d8sw::RasterPath::Optimised, 1}, {d3d8sw::RasterPath::Optimised, 2},
+              {d3d8sw::RasterPath::Optimised, 3}};
+  for (const auto& run : runs) {
+    const Image image = render(run.path, run.threads);
+    ASSERT_EQ(image.pixels.size(), reference.pixels.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < image.pixels.size(); ++i) differing += image.pixels[i] != reference.pixels[i];
+    EXPECT_EQ(differing, 0u) << (run.path == d3d8sw::RasterPath::Generic ? "generic" : "optimised") << " path, "
+                             << run.threads << " threads";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, GoldenScenes, ::testing::ValuesIn(kScenes),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -27,6 +27,7 @@ RasterOptions defaultOptions() {
     const std::string path = value;
     if (path == "reference") options.path = RasterPath::Reference;
     if (path == "none") options.path = RasterPath::None;
+    if (path == "generic") options.path = RasterPath::Generic;
   }
   return options;
 }
@@ -44,10 +45,12 @@ Device::Device(IDirect3D8* direct3d, UINT adapter, D3DDEVTYPE type, HWND focusWi
     : direct3d_(direct3d), link_(std::make_shared<DeviceLink>()), creation_{adapter, type, focusWindow, flags} {
   direct3d_->AddRef();
   link_->device = this;
+  link_->flush = [](IDirect3DDevice8* device) { static_cast<Device*>(device)->flushPending(); };
   setRasterOptions(defaultOptions());
 }
 
 Device::~Device() {
+  flushPending();  // gives back the references of recorded draws
   releaseStateReferences(state_);
   recording_.reset();
   stateBlocks_.clear();
@@ -64,10 +67,10 @@ ULONG Device::Release() {
 }
 
 void Device::setRasterOptions(const RasterOptions& options) {
+  flushPending();
   options_ = options;
-  const int threads = options.path != RasterPath::Optimised ? 1
-                      : options.threads > 0                 ? std::min(options.threads, 64)
-                                                            : defaultThreadCount();
+  const bool banded = options.path == RasterPath::Optimised || options.path == RasterPath::Generic;
+  const int threads = !banded ? 1 : options.threads > 0 ? std::min(options.threads, 64) : defaultThreadCount();
   if (!pool_ || pool_->size() != threads) pool_ = std::make_unique<ThreadPool>(threads);
   scratch_.assign(threads, {});
 }
@@ -126,6 +129,7 @@ HRESULT Device::initialise(D3DPRESENT_PARAMETERS* parameters) {
 
 HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
   if (!parameters) return D3DERR_INVALIDCALL;
+  flushPending();
   // The device's own bindings go first; resources of the default pool that the
   // application still holds make the reset fail, as they would lose their contents.
   releaseStateReferences(state_);
@@ -171,6 +175,7 @@ BOOL Device::ShowCursor(BOOL show) {
 }
 
 HRESULT Device::Present(const RECT*, const RECT*, HWND destWindowOverride, const void*) {
+  flushPending();
   frontBuffer_ = backBuffer_;
   HWND window = destWindowOverride ? destWindowOverride
                 : presentation_.hDeviceWindow ? presentation_.hDeviceWindow
@@ -245,6 +250,7 @@ HRESULT Device::BeginScene() {
 HRESULT Device::EndScene() {
   if (!inScene_) return D3DERR_INVALIDCALL;
   inScene_ = false;
+  flushPending();
   return D3D_OK;
 }
 
@@ -252,6 +258,7 @@ HRESULT Device::Clear(DWORD rectCount, const D3DRECT* rects, DWORD flags, D3DCOL
                       DWORD stencil) {
   if ((flags & D3DCLEAR_ZBUFFER) && depthBuffer_.empty()) return D3DERR_INVALIDCALL;
   if ((flags & D3DCLEAR_STENCIL) && stencilBuffer_.empty()) return D3DERR_INVALIDCALL;
+  flushPending();
   const RenderTarget target = renderTarget();
   const D3DRECT whole{target.clipLeft, target.clipTop, target.clipRight, target.clipBottom};
   if (!rects) rectCount = 0;

@@ -8,6 +8,7 @@
 
 #include "d3d8/d3d8.h"
 #include "d3d8/software_device.h"
+#include "dirty_groups.h"
 #include "limits.h"
 #include "pipeline.h"
 #include "resources.h"
@@ -124,6 +125,9 @@ class Device final : public IDirect3DDevice8 {
   HRESULT GetIndices(IDirect3DIndexBuffer8** buffer, UINT* baseVertexIndex) override;
 
   void setRasterOptions(const RasterOptions& options);
+  // device_bins.cpp: rasterises every recorded triangle, tile by tile on the threads
+  // (one join), and forgets the records. Before anything reads or changes what they use.
+  void flushPending();
 
  private:
   ~Device();
@@ -134,13 +138,19 @@ class Device final : public IDirect3DDevice8 {
   StateBlock* recordingOrNull() { return recording_.get(); }
   void captureInto(StateBlock& block);
   void applyFrom(const StateBlock& block);
-  // device_validate.cpp: derives the DrawState from the state; once per draw.
+  // device_validate.cpp: derives the DrawState from the state; once per draw, each
+  // stale group by its own function.
   void validate();
+  void updateTransforms();
+  void updateLights();
+  void updateFog();
+  void updateStages();
+  void updateOutput();
   // device_draw.cpp
   HRESULT draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* vertices, UINT vertexBytes,
                UINT stride, const uint8_t* indices, UINT indexBytes, D3DFORMAT indexFormat,
                UINT baseVertex);
-  void rasterCollected();
+  void recordDraw();  // the current state, for the triangles that follow
   void unbindStream(bool indicesToo);
   RenderTarget renderTarget();
   HRESULT createFrameBuffers(const D3DPRESENT_PARAMETERS& parameters);
@@ -164,14 +174,7 @@ class Device final : public IDirect3DDevice8 {
   std::map<DWORD, std::unique_ptr<StateBlock>> stateBlocks_;
   DWORD nextStateBlock_ = 1;
 
-  enum Dirty : unsigned {
-    kDirtyTransforms = 1,
-    kDirtyLights = 2,
-    kDirtyStages = 4,
-    kDirtyRender = 8,
-    kDirtyAll = 15,
-  };
-  unsigned dirty_ = kDirtyAll;
+  unsigned dirty_ = kDirtyAll;  // DirtyGroup bits
   DrawState drawState_{};
 
   RasterOptions options_;
@@ -180,9 +183,21 @@ class Device final : public IDirect3DDevice8 {
   std::vector<ClipVertex> clipVertices_;
   std::vector<ScreenVertex> screenVertices_;
   std::vector<uint8_t> vertexDone_;
+  SpanFunction span_ = genericSpan;  // chosen for the current draw
+  // Work recorded since the last flush: the triangles in primitive order, the state of
+  // each draw they came from, the textures those draws read (one reference each), and
+  // per tile the triangles that touch it.
+  struct PendingDraw {
+    DrawState state;
+    SpanFunction span;
+  };
   std::vector<Triangle> triangles_;
+  std::vector<PendingDraw> pendingDraws_;
+  std::vector<Texture*> pendingTextures_;
+  std::vector<std::vector<uint32_t>> tileTriangles_;
+  int currentDraw_ = -1;  // record of the draw in progress, -1 before its first triangle
+  long pendingPixels_ = 0;
   std::vector<std::vector<float>> scratch_;
-  long collectedPixels_ = 0;
 };
 
 }  // namespace d3d8sw

@@ -1,5 +1,6 @@
 // The draw calls: argument and bounds checks, vertex processing of the used range,
-// primitive assembly with clipping and culling, and hand-over to the rasterisers.
+// primitive assembly with clipping and culling; filled triangles are recorded for the
+// next flush (device_bins.cpp), points and lines drawn at once.
 #include <algorithm>
 #include <cstring>
 
@@ -21,8 +22,6 @@ uint64_t verticesFor(D3DPRIMITIVETYPE type, uint64_t primitives) {
     default: return 0;
   }
 }
-
-constexpr size_t kTriangleBatch = 4096;  // triangles collected before rasterising
 
 }  // namespace
 
@@ -115,7 +114,12 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
   if (options_.path == RasterPath::None) return D3D_OK;
 
   validate();
+  span_ = options_.path == RasterPath::Optimised ? selectSpanFunction(drawState_, renderTarget()) : genericSpan;
   const DrawState& ds = drawState_;
+  // Points, lines and unfilled triangles are drawn at once, after what was recorded.
+  const bool filled = type >= D3DPT_TRIANGLELIST && ds.fillMode != D3DFILL_POINT && ds.fillMode != D3DFILL_WIREFRAME;
+  if (!filled) flushPending();
+  currentDraw_ = -1;
   const UINT used = static_cast<UINT>(hi - lo + 1);
   if (screenVertices_.size() < used) screenVertices_.resize(used);
   if (layout.pretransformed) {
@@ -152,11 +156,9 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
     emitLine(sa, sb);
   };
 
-  // Triangles: set up, then filled in batches, or drawn as edges or corner points.
-  triangles_.clear();
-  collectedPixels_ = 0;
+  // Triangles: set up and recorded for the flush, or drawn as edges or corner points.
   auto emitScreenTriangle = [&](const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
-    if (triangles_.size() == kTriangleBatch) rasterCollected();
+    if (triangles_.size() >= kMaxPendingTriangles) flushPending();
     triangles_.emplace_back();
     Triangle& t = triangles_.back();
     if (!setupTriangle(ds, target, a, b, c, &t)) {
@@ -176,7 +178,9 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
       }
       return;
     }
-    collectedPixels_ += static_cast<long>(t.maxX - t.minX + 1) * (t.maxY - t.minY + 1);
+    if (currentDraw_ < 0) recordDraw();
+    t.draw = static_cast<uint32_t>(currentDraw_);
+    pendingPixels_ += static_cast<long>(t.maxX - t.minX + 1) * (t.maxY - t.minY + 1);
   };
   auto emitTriangle = [&](UINT a, UINT b, UINT c) {
     if (pretransformed || (vertexDone_[a] && vertexDone_[b] && vertexDone_[c])) {
@@ -218,30 +222,7 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
       break;
     default: return D3DERR_INVALIDCALL;
   }
-  rasterCollected();
   return D3D_OK;
-}
-
-void Device::rasterCollected() {
-  if (triangles_.empty()) return;
-  const DrawState& ds = drawState_;
-  const RenderTarget target = renderTarget();
-  if (options_.path == RasterPath::Reference) {
-    for (const Triangle& t : triangles_) referenceRasterTriangle(ds, target, t);
-  } else {
-    const int threads = collectedPixels_ >= kParallelPixelThreshold ? pool_->size() : 1;
-    for (auto& s : scratch_)
-      if (s.size() < scratchFloatsPerPixel * static_cast<size_t>(width_)) s.assign(scratchFloatsPerPixel * width_, 0.0f);
-    if (threads == 1) {
-      rasterTriangles(ds, target, triangles_.data(), triangles_.size(), 0, 1, scratch_[0].data());
-    } else {
-      pool_->run([&](int band) {
-        rasterTriangles(ds, target, triangles_.data(), triangles_.size(), band, threads, scratch_[band].data());
-      });
-    }
-  }
-  triangles_.clear();
-  collectedPixels_ = 0;
 }
 
 }  // namespace d3d8sw

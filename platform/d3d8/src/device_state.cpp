@@ -85,7 +85,7 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matri
   D3DMATRIX* slot = transformSlot(state_, state);
   if (!slot) return D3DERR_INVALIDCALL;
   *slot = *matrix;
-  dirty_ |= kDirtyTransforms | kDirtyLights | kDirtyStages;
+  dirty_ |= transformGroups(state);
   return D3D_OK;
 }
 
@@ -211,7 +211,7 @@ HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
     return D3D_OK;
   }
   state_.renderStates[state] = value;
-  dirty_ |= kDirtyRender | kDirtyLights | kDirtyStages;
+  dirty_ |= kRenderStateGroups[state];
   return D3D_OK;
 }
 

@@ -18,8 +18,9 @@ inline constexpr unsigned kMaxBufferBytes = 256u << 20;
 inline constexpr int kSubPixelBits = 8;           // fixed-point fraction of screen positions
 inline constexpr float kGuardBand = 16.0f;        // clip-space x and y limit, times w
 inline constexpr float kMaxScreenCoordinate = 1 << 20;  // pre-transformed vertices beyond are dropped
-inline constexpr int kBandRows = 16;              // rows per band handed to one thread
-inline constexpr long kParallelPixelThreshold = 2048;  // bounding-box pixels of a batch before threads pay
+inline constexpr int kTileSize = 64;              // pixels per side of a tile, one thread's unit of work
+inline constexpr size_t kMaxPendingTriangles = 2048;  // recorded triangles before they are drawn anyway
+inline constexpr long kParallelPixelThreshold = 2048;  // bounding-box pixels recorded before threads pay
 
 // Interpolated values per vertex: diffuse rgba, specular rgba, fog factor, then four
 // texture coordinates per stage.

@@ -101,6 +101,11 @@ struct DrawState {
   bool stencil;
   DWORD stencilFunc, stencilFail, stencilZFail, stencilPass;
   uint32_t stencilRef, stencilMask, stencilWriteMask;
+  // Stage 0 as the specialised spans compute it, set by selectSpanFunction: operations
+  // 0 select argument 1, 1 select argument 2, 2 modulate; arguments 0 texture, 1 diffuse.
+  struct SpanCombine {
+    uint8_t colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
+  } spanCombine;
 };
 
 // The pixels a draw writes.
@@ -142,6 +147,7 @@ struct Triangle {
   // (d/dx, d/dy each).
   float invWGradient[2];
   float textureGradients[kMaxTextureStages][4];
+  uint32_t draw;  // the recorded draw whose state the triangle is shaded with
 };
 
 // One covered pixel with its interpolated values.
@@ -179,10 +185,23 @@ Color sampleTexture(const StageSetup& stage, float u, float v, float lod);
 Color combineStages(const DrawState& state, const Fragment& fragment, const Color* texels);
 void shadeFragment(const DrawState& state, const RenderTarget& target, const Fragment& fragment);
 
-// Rasterisers: the optimised one covers the rows given by `band` of `bandCount`; the
-// reference one covers everything, one pixel at a time.
-void rasterTriangles(const DrawState& state, const RenderTarget& target, const Triangle* triangles,
-                     size_t count, int band, int bandCount, float* scratch);
+// Shades pixels [x0, x0 + n) of row y of a triangle. `scratch` holds
+// scratchFloatsPerPixel floats per pixel of a row.
+using SpanFunction = void (*)(const DrawState& state, const RenderTarget& target, const Triangle& triangle, int y,
+                              int x0, int n, float* scratch);
+// Every state: the whole fragment pipeline (shadeFragment) per pixel.
+void genericSpan(const DrawState& state, const RenderTarget& target, const Triangle& triangle, int y, int x0, int n,
+                 float* scratch);
+// The span specialised for the state (depth first, only the values it reads
+// interpolated, the sampler, stage and fog inlined, the generic arithmetic in the same
+// order), or genericSpan when none covers it. Once per draw; fills state.spanCombine.
+SpanFunction selectSpanFunction(DrawState& state, const RenderTarget& target);
+
+// Rasterisers: the optimised one covers the pixels of the triangle inside the rectangle
+// [x0, x1] x [y0, y1] (a tile) span by span; the reference one covers everything, one
+// pixel at a time.
+void rasterTriangleInRect(const DrawState& state, const RenderTarget& target, const Triangle& triangle, int x0,
+                          int y0, int x1, int y1, SpanFunction span, float* scratch);
 void referenceRasterTriangle(const DrawState& state, const RenderTarget& target,
                              const Triangle& triangle);
 void rasterLine(const DrawState& state, const RenderTarget& target, const ScreenVertex& a,

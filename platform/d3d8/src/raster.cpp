@@ -1,8 +1,9 @@
-// The optimised rasteriser: per row, the covered span is solved exactly from the edge
-// equations, then barycentrics, depth and varyings are computed for the whole span in
-// loops the compiler vectorises, and each pixel is shaded in primitive order. Rows are
-// dealt out to threads in bands; every pixel gets the same arithmetic as in the
-// reference rasteriser, so results do not depend on the number of threads.
+// The optimised rasteriser: per row of a tile, the covered span is solved exactly from the
+// edge equations and handed to the span function of the draw (genericSpan here, the
+// specialised ones in span_shader.cpp), which computes barycentrics, depth and varyings
+// for the whole span in loops the compiler vectorises. Each pixel gets the same
+// arithmetic as in the reference rasteriser wherever a span starts or ends, so results
+// do not depend on tiles or threads.
 #include <algorithm>
 #include <cmath>
 
@@ -39,8 +40,10 @@ bool rowSpan(const Triangle& t, int y, int* first, int* last) {
   return true;
 }
 
-void shadeSpan(const DrawState& state, const RenderTarget& target, const Triangle& t, int y, int x0,
-               int n, float* scratch) {
+}  // namespace
+
+void genericSpan(const DrawState& state, const RenderTarget& target, const Triangle& t, int y, int x0, int n,
+                 float* scratch) {
   float* b0 = scratch;
   float* b1 = b0 + target.width;
   float* b2 = b1 + target.width;
@@ -72,27 +75,15 @@ void shadeSpan(const DrawState& state, const RenderTarget& target, const Triangl
   }
 }
 
-}  // namespace
-
-void rasterTriangles(const DrawState& state, const RenderTarget& target, const Triangle* triangles,
-                     size_t count, int band, int bandCount, float* scratch) {
-  for (size_t i = 0; i < count; ++i) {
-    const Triangle& t = triangles[i];
-    int y = t.minY;
-    if (bandCount > 1) {
-      // First row at or after minY whose band belongs to this thread.
-      const int bandIndex = y / kBandRows;
-      const int offset = ((band - bandIndex) % bandCount + bandCount) % bandCount;
-      if (offset != 0) y = (bandIndex + offset) * kBandRows;
-    }
-    while (y <= t.maxY) {
-      const int bandEnd = std::min(t.maxY, (y / kBandRows + 1) * kBandRows - 1);
-      for (; y <= bandEnd; ++y) {
-        int first, last;
-        if (rowSpan(t, y, &first, &last)) shadeSpan(state, target, t, y, first, last - first + 1, scratch);
-      }
-      y += (bandCount - 1) * kBandRows;
-    }
+void rasterTriangleInRect(const DrawState& state, const RenderTarget& target, const Triangle& t, int x0, int y0,
+                          int x1, int y1, SpanFunction span, float* scratch) {
+  const int top = std::max(t.minY, y0), bottom = std::min(t.maxY, y1);
+  for (int y = top; y <= bottom; ++y) {
+    int first, last;
+    if (!rowSpan(t, y, &first, &last)) continue;
+    first = std::max(first, x0);
+    last = std::min(last, x1);
+    if (first <= last) span(state, target, t, y, first, last - first + 1, scratch);
   }
 }
 

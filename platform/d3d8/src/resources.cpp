@@ -78,6 +78,7 @@ HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
 
 HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
   if (!locked || level >= levels_.size() || locked_[level]) return D3DERR_INVALIDCALL;
+  flushDevice();  // recorded draws sample the texels as they were
   auto& l = levels_[level];
   size_t offset = 0;
   if (!rectOffset(rect, l.width, l.height, l.pitch, colorFormatBytes(format_), &offset))

@@ -13,6 +13,8 @@ namespace d3d8sw {
 // What a resource knows of its device: the device may go away before the resource.
 struct DeviceLink {
   IDirect3DDevice8* device = nullptr;  // null once the device is destroyed
+  // Draws the device's recorded work; called before a resource it may read changes.
+  void (*flush)(IDirect3DDevice8* device) = nullptr;
   std::atomic<int> defaultPoolResources{0};
 };
 
@@ -42,6 +44,10 @@ class PoolMember {
   ~PoolMember();
   HRESULT device(IDirect3DDevice8** out) const;
   D3DPOOL pool() const { return pool_; }
+  // Lets the device finish the draws it recorded before this resource changes.
+  void flushDevice() const {
+    if (link_->device && link_->flush) link_->flush(link_->device);
+  }
 
  private:
   std::shared_ptr<DeviceLink> link_;

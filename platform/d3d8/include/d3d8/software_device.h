@@ -7,13 +7,14 @@
 namespace d3d8sw {
 
 enum class RasterPath {
-  Optimised,  // banded spans, threads
+  Optimised,  // tiles on threads, spans specialised per draw
   Reference,  // one pixel at a time, one thread
   None,       // calls are checked, nothing is drawn: a null device for graph tests
+  Generic,    // tiles on threads, every pixel through the generic fragment path
 };
 
-// A new device takes its path from $KELVANE_D3D8_RASTER ("optimised", "reference" or
-// "none"; optimised when unset).
+// A new device takes its path from $KELVANE_D3D8_RASTER ("optimised", "reference",
+// "none" or "generic"; optimised when unset).
 struct RasterOptions {
   RasterPath path = RasterPath::Optimised;
   int threads = 0;  // 0: $KELVANE_D3D8_THREADS, else the number of processors
