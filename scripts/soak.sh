@@ -4,8 +4,8 @@
 #   scripts/soak.sh [FRAMES, default 100000] [PROJECT.kvn, default the hello project]
 #                   [SAMPLE SECONDS, default 10]
 # Uses build/stage (run ./scripts/test.sh or a default build first). The engine gets an
-# install directory of its own (links to the staged core and channels, a fresh registry with
-# WriteErrorLog on),
+# install directory of its own (links to the staged core, a copy of its channels, a fresh
+# registry with WriteErrorLog on),
 # so its error.log holds this run only. Exit status 1 when the player fails, error.log has
 # error lines, or resident memory at the end exceeds the first sample after start-up by more
 # than SOAK_RSS_GROWTH_KB (default 8192).
@@ -21,10 +21,12 @@ player=build/stage/kelvane-player
 
 install=$(mktemp -d /tmp/kelvane-soak-XXXXXX)
 trap 'rm -rf "$install"' EXIT
-ln -s "$PWD/build/stage/channels" "$install/channels"
+# A copy of the channels, so that libraries a project installs never reach the staged tree.
+cp -r build/stage/channels "$install/channels"
 for library in build/stage/*.so; do ln -s "$PWD/$library" "$install/"; done
 mkdir "$install/3rd"
-printf '[Software\\Kelvane\\Player]\n"WriteErrorLog"=string:"Yes"\n' >"$install/registry"
+# Key paths escape their backslashes in the store's text.
+printf '[Software\\\\Kelvane\\\\Player]\n"WriteErrorLog"=string:"Yes"\n' >"$install/registry"
 export KELVANE_REGISTRY=$install/registry
 
 rss() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status" 2>/dev/null; }
@@ -59,13 +61,19 @@ if ((${#samples[@]} >= 2)); then
 else
   echo "too few samples for a memory trend (run more frames or a shorter interval)"
 fi
+if ! grep -q '"WriteErrorLog"=string:"Yes"' "$install/registry" || [ -e "$install/registry.corrupt" ]; then
+  echo "the error log was not on: the registry store was not read as written"
+  failed=1
+fi
 log=$install/error.log
 lines=0
 [ -f "$log" ] && lines=$(wc -l <"$log")
-errors=$(grep -c ' Error: ' "$log" 2>/dev/null || true)
+# The count of loaded libraries is written as an error line at every shutdown.
+errors=$(grep ' Error: ' "$log" 2>/dev/null | grep -vc ' Error: Libraries loaded :' || true)
 echo "error.log: ${lines} lines, ${errors:-0} error lines"
 if [ "${errors:-0}" -gt 0 ]; then
-  grep ' Error: ' "$log" | sort | uniq -c | sort -rn | head -10
+  grep ' Error: ' "$log" | grep -v ' Error: Libraries loaded :' | cut -d' ' -f3- | sort | uniq -c |
+    sort -rn | head -10
   failed=1
 fi
 exit "$failed"

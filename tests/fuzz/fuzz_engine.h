@@ -46,8 +46,9 @@ class FuzzEngine {
                                  install / "channels" / library);
       originals.push_back(library);
     }
-    // Reports on, so that the texts of every finding are built too (the sink drops them).
-    const std::string registry = "[Software\\Kelvane\\Fuzz]\n\"WriteErrorLog\"=string:\"Yes\"\n";
+    // Reports on, so that the texts of every finding are built too (the sink drops them). Key
+    // paths escape their backslashes in the store's text.
+    const std::string registry = "[Software\\\\Kelvane\\\\Fuzz]\n\"WriteErrorLog\"=string:\"Yes\"\n";
     WriteFile(install / "registry", registry.data(), registry.size());
     setenv("KELVANE_REGISTRY", (install / "registry").c_str(), 1);
     platform::setMessageBoxPresenter([](const platform::MessageBoxRequest&) {});
