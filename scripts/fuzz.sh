@@ -4,7 +4,8 @@
 #   scripts/fuzz.sh [SECONDS per target, default 60] [TARGET...]
 # Crashing inputs are written to build-fuzz/fuzz-findings/<target>/; a found one belongs in
 # tests/fuzz/seeds/<target>/ (and a regression test) once fixed. Exit status 1 when any
-# target found something.
+# target found something. The targets that start an engine use /tmp/kelvane-fuzz-<name> as
+# its install directory, so one target runs once at a time (not beside its CTest short run).
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
