@@ -31,9 +31,12 @@ export KELVANE_REGISTRY=$install/registry
 
 rss() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status" 2>/dev/null; }
 
+# Played from the project's folder, as scripts/demo.sh does (textures are found from there).
 start=$SECONDS
-"$player" --headless --fixed-fps 60 --frames "$frames" --install-dir "$install" "$project" \
-  >"$install/player.out" 2>&1 &
+player=$PWD/$player
+(cd "$(dirname "$project")" &&
+  exec "$player" --headless --fixed-fps 60 --frames "$frames" --install-dir "$install" \
+    "$(basename "$project")") >"$install/player.out" 2>&1 &
 pid=$!
 echo "soak: $frames frames of $project, pid $pid, samples every $interval s"
 printf '%8s %10s\n' seconds rss_kb
