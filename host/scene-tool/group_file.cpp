@@ -99,6 +99,26 @@ bool ReadRecordBlocks(const std::string& bytes, size_t* at, std::vector<Block>* 
   return true;
 }
 
+// Whether `text` is well-formed UTF-8 (JSON texts must be; a name that is not keeps its
+// record in raw form).
+bool IsUtf8(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead < 0x80            ? 1
+                          : (lead >> 5) == 0x6   ? 2
+                          : (lead >> 4) == 0xE   ? 3
+                          : (lead >> 3) == 0x1E  ? 4
+                                                 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
 // The common record (flags, name, interface, links) of a channel from its blocks, and the
 // index of the first block of its own; false when the blocks do not follow that layout.
 bool ParseCommonRecord(const std::vector<Block>& blocks, Json* channel, size_t* ownStart) {
@@ -114,6 +134,7 @@ bool ParseCommonRecord(const std::vector<Block>& blocks, Json* channel, size_t* 
   const Block* type = next("CHIT", 4);
   if (!flag || !name || !type || (flag->data[0] != 0 && flag->data[0] != 1)) return false;
   if (name->data.empty() || name->data.find('\0') != name->data.size() - 1) return false;
+  if (!IsUtf8(name->data)) return false;
   (*channel)["name"] = name->data.substr(0, name->data.size() - 1);
   const auto interfaceType = static_cast<int32_t>(ReadU32(type->data, 0));
   if (interfaceType >= 0 && interfaceType < 6) (*channel)["interface"] = interfaceNames[interfaceType];

@@ -161,6 +161,12 @@ TEST_F(SceneToolTest, FilesTheToolCannotShowKeepTheirBytes) {
          return b;
        }(), "\"recordBlocks\""},
       {"tail.cgr", saved + "junk", "\"raw\""},
+      // A name that is not UTF-8 cannot be a JSON text: the record stays raw.
+      {"latin1.cgr", [&] {
+         std::string b = saved;
+         b.replace(b.find("Size"), 4, "S\xE9ze");
+         return b;
+       }(), "\"recordBlocks\""},
       {"notag.kvn", std::string("KSGR\x05\0\0\0a.cg\0", 13) + "\x01\x02", "\"rest\""},
   };
   for (const auto& c : cases) {
