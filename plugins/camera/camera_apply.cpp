@@ -9,6 +9,7 @@
 #include "hux_projection_settings_channel.h"
 #include "sdk/type_guids.h"
 #include "sdk/value_child.h"
+#include "sdk/typed_channel.h"
 
 namespace {
 
@@ -66,8 +67,7 @@ void Hux_DX8_CameraChannel::ApplyProjection() {
     graphicsDevice->SetProjectionMatrix(defaultNearPlane, defaultFarPlane, projectionScale, zoomFactor);
     return;
   }
-  if (IsEqualGuid(child->CachedChannelType().guid, projectionSettingsGuid)) {
-    auto* settings = static_cast<Hux_ProjectionSettingsChannel*>(child);
+  if (auto* settings = AsChannelOfType<Hux_ProjectionSettingsChannel>(child, projectionSettingsGuid)) {
     const float nearPlane = settings->GetNearPlane();
     const float farPlane = settings->GetFarPlane();
     const float zoom = settings->GetZoom();

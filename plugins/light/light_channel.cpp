@@ -12,6 +12,7 @@
 #include "sdk/report.h"
 #include "sdk/type_guids.h"
 #include "sdk/value_child.h"
+#include "sdk/typed_channel.h"
 
 namespace {
 
@@ -40,11 +41,9 @@ static_assert(std::size(linkTable) == lightLinkCount);
 
 Hux_DX8_LightInstanceChannel::Hux_DX8_LightInstanceChannel() {
   if (engineInterface != nullptr) {
-    Zyl_Channel* manager = engineInterface->GetUniqueChannel(lightManagerGuid, nullptr);
     // Only a channel of the manager's own type is called as one.
-    if (manager != nullptr && IsEqualGuid(manager->CachedChannelType().guid, lightManagerGuid)) {
-      lightManager = static_cast<Hux_DX8_LightManager*>(manager);
-    }
+    lightManager = AsChannelOfType<Hux_DX8_LightManager>(
+        engineInterface->GetUniqueChannel(lightManagerGuid, nullptr), lightManagerGuid);
   }
   if (lightManager == nullptr) ReportError(engineInterface, "Couldn't initialize dx8 light !");
   SetChannelName("DX8 Light");

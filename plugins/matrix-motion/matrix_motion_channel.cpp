@@ -9,6 +9,7 @@
 #include "sdk/link_table.h"
 #include "sdk/type_guids.h"
 #include "sdk/value_child.h"
+#include "sdk/typed_channel.h"
 
 namespace {
 
@@ -63,8 +64,8 @@ void Hux_DX8_MatrixMotion::SetMatrixFrames(SMatrixKey2* newKeys, unsigned long c
 
 float Hux_DX8_MatrixMotion::CurrentTime() {
   if (Zyl_Channel* child = GetChild(timeLink)) return ReadFloatChild(child, 0.0f);
-  if (timerChannel != nullptr && IsEqualGuid(timerChannel->CachedChannelType().guid, timerGuid)) {
-    return static_cast<Hux_TimerChannel*>(timerChannel)->GetTime(0);
+  if (auto* timers = AsChannelOfType<Hux_TimerChannel>(timerChannel, timerGuid)) {
+    return timers->GetTime(0);
   }
   return 0.0f;
 }

@@ -10,6 +10,7 @@
 #include "sdk/record.h"
 #include "sdk/type_guids.h"
 #include "sdk/value_child.h"
+#include "sdk/typed_channel.h"
 
 namespace {
 
@@ -86,11 +87,8 @@ D3DXMATRIX Hux_MatrixOperator::DeviceTransform(int state) {
 
 bool Hux_MatrixOperator::GateOpen() {
   // Without a gate of the gate's own type the follower holds its value.
-  if (updateGateChannel == nullptr ||
-      !IsEqualGuid(updateGateChannel->CachedChannelType().guid, updateGateGuid)) {
-    return false;
-  }
-  return static_cast<Hux_UpdateGate*>(updateGateChannel)->GetIfUpdate();
+  auto* gate = AsChannelOfType<Hux_UpdateGate>(updateGateChannel, updateGateGuid);
+  return gate != nullptr && gate->GetIfUpdate();
 }
 
 float Hux_MatrixOperator::BlendScale() { return ReadFloatChild(blendScaleChannel, 1.0f); }
@@ -126,11 +124,8 @@ D3DXMATRIX Hux_MatrixOperator::CalculateMatrix() {
       Zyl_Channel* child = GetChildFromLinkGuid(vectorValueGuid, 0);
       if (child == nullptr) return identityMatrix;
       const D3DXVECTOR3 v = ReadVectorChild(child, {1.0f, 1.0f, 1.0f});
-      D3DXMATRIX m = identityMatrix;
-      m._11 = v.x;
-      m._22 = v.y;
-      m._33 = v.z;
-      return m;
+      D3DXMATRIX m;
+      return *D3DXMatrixScaling(&m, v.x, v.y, v.z);
     }
     case opYawPitchRoll: {
       Zyl_Channel* child = GetChildFromLinkGuid(vectorValueGuid, 0);
@@ -153,21 +148,15 @@ D3DXMATRIX Hux_MatrixOperator::CalculateMatrix() {
       Zyl_Channel* child = GetChild(0);
       if (AsVectorChannel(child) == nullptr) return identityMatrix;
       const D3DXVECTOR3 v = ReadVectorChild(child, {0.0f, 0.0f, 0.0f});
-      D3DXMATRIX m = identityMatrix;
-      m._41 = v.x;
-      m._42 = v.y;
-      m._43 = v.z;
-      return m;
+      D3DXMATRIX m;
+      return *D3DXMatrixTranslation(&m, v.x, v.y, v.z);
     }
     case opScaleExtraction: {
       Zyl_Channel* child = GetChildFromLinkGuid(matrixValueGuid, 0);
       if (child == nullptr) return identityMatrix;
       const D3DXVECTOR3 size = GetMatrixSize(ReadMatrixChild(child, identityMatrix));
-      D3DXMATRIX m = identityMatrix;
-      m._11 = size.x;
-      m._22 = size.y;
-      m._33 = size.z;
-      return m;
+      D3DXMATRIX m;
+      return *D3DXMatrixScaling(&m, size.x, size.y, size.z);
     }
     case opTranslationToThirdRow: {
       Zyl_Channel* child = GetChildFromLinkGuid(matrixValueGuid, 0);

@@ -56,11 +56,8 @@ D3DXMATRIX TurnAboutZ(float angle) {
 }
 
 D3DXMATRIX Scaling(const D3DXVECTOR3& size) {
-  D3DXMATRIX m = SharedIdentity();
-  m._11 = size.x;
-  m._22 = size.y;
-  m._33 = size.z;
-  return m;
+  D3DXMATRIX m;
+  return *D3DXMatrixScaling(&m, size.x, size.y, size.z);
 }
 
 }  // namespace

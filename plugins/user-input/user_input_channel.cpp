@@ -8,6 +8,7 @@
 #include "runtime/engine_interface.h"
 #include "sdk/report.h"
 #include "sdk/type_guids.h"
+#include "sdk/typed_channel.h"
 
 namespace {
 
@@ -17,11 +18,8 @@ constexpr const char* editorClassName = "Kelvane Editor";
 // damaged catalogue cannot make this channel read another library's object as the device.
 Hux_InputDevice* FetchInputDevice(EngineInterface* engine) {
   if (engine == nullptr) return nullptr;
-  Zyl_Channel* unique = engine->GetUniqueChannel(inputDeviceGuid, nullptr);
-  if (unique == nullptr || !IsEqualGuid(unique->CachedChannelType().guid, inputDeviceGuid)) {
-    return nullptr;
-  }
-  return static_cast<Hux_InputDevice*>(unique);
+  return AsChannelOfType<Hux_InputDevice>(engine->GetUniqueChannel(inputDeviceGuid, nullptr),
+                                          inputDeviceGuid);
 }
 
 }  // namespace

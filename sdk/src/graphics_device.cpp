@@ -4,12 +4,10 @@
 #include "hux_dx8_direct_graphics_channel.h"
 #include "sdk/report.h"
 #include "sdk/type_guids.h"
+#include "sdk/typed_channel.h"
 
 Hux_DX8_DirectGraphicsChannel* AsGraphicsDevice(Zyl_Channel* channel) {
-  if (channel == nullptr || !IsEqualGuid(channel->CachedChannelType().guid, directGraphicsGuid)) {
-    return nullptr;
-  }
-  return static_cast<Hux_DX8_DirectGraphicsChannel*>(channel);
+  return AsChannelOfType<Hux_DX8_DirectGraphicsChannel>(channel, directGraphicsGuid);
 }
 
 Hux_DX8_DirectGraphicsChannel* FetchGraphicsDevice(EngineInterface* engine) {
