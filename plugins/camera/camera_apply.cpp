@@ -67,7 +67,8 @@ void Hux_DX8_CameraChannel::ApplyProjection() {
     graphicsDevice->SetProjectionMatrix(defaultNearPlane, defaultFarPlane, projectionScale, zoomFactor);
     return;
   }
-  if (auto* settings = AsChannelOfType<Hux_ProjectionSettingsChannel>(child, projectionSettingsGuid)) {
+  auto* settings = AsChannelOfType<Hux_ProjectionSettingsChannel>(child, projectionSettingsGuid);
+  if (settings != nullptr) {
     const float nearPlane = settings->GetNearPlane();
     const float farPlane = settings->GetFarPlane();
     const float zoom = settings->GetZoom();
