@@ -1,10 +1,10 @@
 // The registry store in memory and its text form:
-//   [Software\Kelvane\Player]
+//   [Software\\Kelvane\\Player]
 //   "WriteErrorLog"=string:"No"
 //   "Frames"=dword:0000002a
 //   "Blob"=binary:00ff10
-// Lines starting with ';' and empty lines are ignored; texts escape '\', '"', ']' and
-// control bytes.
+// Lines starting with ';' and empty lines are ignored; texts, key paths included, escape
+// '\', '"', ']' and control bytes.
 #pragma once
 
 #include <optional>
