@@ -16,3 +16,10 @@ if(KELVANE_SANITIZE)
   add_compile_options(-fsanitize=${KELVANE_SANITIZE} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${KELVANE_SANITIZE})
 endif()
+
+# Thread-local variables through TLS descriptors: the inlined child lookup of every channel
+# reads the core's per-thread evaluation bound, which the default model would fetch with a
+# call into the dynamic loader.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-mtls-dialect=gnu2)
+endif()

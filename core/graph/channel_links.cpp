@@ -19,26 +19,9 @@ bool AcceptsType(const ChildCreation& declaration, const ChannelType& type) {
          IsEqualGuid(accepted, wildcardGuid);
 }
 
-// Stack that the child requests of one thread may nest below the outermost one. An ordinary
-// graph nests a few dozen evaluations of a few KB at most; 1 MiB is far beyond that and far
-// below a thread's stack (8 MiB here), so a cycle or chain from a file cannot exhaust it.
-constexpr uintptr_t maxEvaluationStackBytes = uintptr_t{1} << 20;
-
-thread_local uintptr_t outermostRequest = 0;
-
 // No thread stack is this large: a request further below the outermost one runs on another
 // stack of the thread, which is measured from there on.
 constexpr uintptr_t otherStackDistance = uintptr_t{256} << 20;
-
-// Whether a child request whose frame lies at `frame` nests too deep below the outermost
-// request of its thread. Stacks grow downwards on every platform the engine runs on.
-bool BeyondEvaluationBound(uintptr_t frame) {
-  if (frame > outermostRequest || outermostRequest - frame > otherStackDistance) {
-    outermostRequest = frame;
-    return false;
-  }
-  return outermostRequest - frame > maxEvaluationStackBytes;
-}
 
 // Reported when the cut moves to another channel, not once per frame.
 void ReportEvaluationCut(Zyl_Channel* channel) {
@@ -70,6 +53,25 @@ bool OpenEntries(Zyl_List& children, int at, int n, int position) {
   }
   return true;
 }
+
+}  // namespace
+
+namespace zyl_evaluation {
+
+std::atomic<int> trackingEngines{0};
+__thread uintptr_t outermostRequest = 0;
+
+bool BeyondEvaluationBound(uintptr_t frame) {
+  if (frame > outermostRequest || outermostRequest - frame > otherStackDistance) {
+    outermostRequest = frame;
+    return false;
+  }
+  return outermostRequest - frame > maxEvaluationStackBytes;
+}
+
+}  // namespace zyl_evaluation
+
+namespace {
 
 bool IsTracking(Zyl_Channel* channel) {
   EngineInterface* engine = MessageEngine(channel);
@@ -178,25 +180,31 @@ void Zyl_Channel::RenumberAfterOpening(int at, int added, int headSlot) {
   static_cast<ChildInfo*>(children.GetItem(at + added))->slot = headSlot + added;
 }
 
-Zyl_Channel* Zyl_Channel::GetChild(int index) {
+Zyl_Channel* Zyl_Channel::GetChildTracked(int index) {
   const bool tracking = IsTracking(this);
   if (tracking) channelInternal.UpdateCallingTime(this);
   auto* entry = static_cast<ChildInfo*>(children.GetItem(index));
   if (entry == nullptr || entry->child == nullptr) return nullptr;
-  // Channels evaluate the children they get here, so this bounds the nesting of evaluation:
-  // past the bound the parent sees an empty link.
-  if (BeyondEvaluationBound(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)))) {
-    ReportEvaluationCut(this);
-    return nullptr;
+  if (zyl_evaluation::NestsTooDeep(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)))) {
+    return CutEvaluation();
   }
-  Zyl_Channel* child = entry->child;
-  if (tracking) channelInternal.UpdateCallingTime(child);
+  if (tracking) channelInternal.UpdateCallingTime(entry->child);
+  if (!IsExternalType(entry->child->interfaceType)) return entry->child;
+  Zyl_Channel* result = ResolveExternalChild(entry);
+  if (tracking && result != nullptr) channelInternal.UpdateCallingTime(result);
+  return result;
+}
 
-  Zyl_Channel* result = nullptr;
+Zyl_Channel* Zyl_Channel::CutEvaluation() {
+  ReportEvaluationCut(this);
+  return nullptr;
+}
+
+Zyl_Channel* Zyl_Channel::ResolveExternalChild(ChildInfo* entry) {
+  Zyl_Channel* child = entry->child;
   switch (child->interfaceType) {
     case HUX_PUBLICCALL:
-      result = channelInternal.GetPublicChannelForPublicCall(child, true);
-      break;
+      return channelInternal.GetPublicChannelForPublicCall(child, true);
     case HUX_PARAMETER: {
       if (channelGroup == nullptr || child->parameterInfo == nullptr) return nullptr;
       Zyl_Channel* parameter =
@@ -207,19 +215,13 @@ Zyl_Channel* Zyl_Channel::GetChild(int index) {
       if (IsEqualGuid(offered.baseGuid, wanted.guid) ||
           IsEqualGuid(offered.baseGuid, wanted.baseGuid) ||
           IsEqualGuid(wanted.guid, wildcardGuid)) {
-        result = parameter;
+        return parameter;
       }
-      break;
+      return nullptr;
     }
-    case HUX_CUSTOMCHANNELGET:
-    case HUX_PUBLICCUSTOMCHANNELGET:
-      result = child->GetChannelFromChannel(this, entry);
-      break;
-    default:
-      return child;
+    default:  // the two custom-get kinds
+      return child->GetChannelFromChannel(this, entry);
   }
-  if (tracking && result != nullptr) channelInternal.UpdateCallingTime(result);
-  return result;
 }
 
 Zyl_Channel* Zyl_Channel::GetChildFromLinkPosition(int position, int n) {

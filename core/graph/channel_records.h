@@ -47,8 +47,12 @@ struct ChildCreation {
   int32_t declaredLinks = 1;
 };
 
-// One entry of a channel's child list.
+// One entry of a channel's child list. Entries come from one store of equal blocks, so that
+// the entries evaluation walks lie side by side instead of among the channels' larger blocks.
 struct ChildInfo {
+  static void* operator new(size_t size);
+  static void operator delete(void* entry, size_t size);
+
   Zyl_Channel* child = nullptr;
   int32_t linkPosition = -1;
   uint8_t fixedEntry = 0;

@@ -144,26 +144,6 @@ void Zyl_Channel::SetChildCreateType(ChildCreation declaration, int position) {
   channelInternal.RecalculateNodeOffsets(this);
 }
 
-bool Zyl_Channel::CheckRenderCount() {
-  if (ignoreTreeCount) {
-    treeRecalculateCount = 0;
-    return true;
-  }
-  int current = 0;
-  if (channelGroup != nullptr) {
-    current = channelGroup->GetTreeCalculateCount();
-  } else if (EngineInterface* engine = MessageEngine(this)) {
-    current = engine->GetTreeCalculateCount();
-  }
-  if (current == lastTreeCount) {
-    ++treeRecalculateCount;
-    return false;
-  }
-  lastTreeCount = current;
-  treeRecalculateCount = 0;
-  return true;
-}
-
 void Zyl_Channel::SetChannelInterfaceType(int type) {
   if (interfaceType == HUX_PUBLICCALL) {
     ReportError(this, "Zyl_Channel::SetChannelInterfaceType interface can't be changed HUX_PUBLICCALL");

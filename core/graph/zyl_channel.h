@@ -5,9 +5,12 @@
 #include <cstdint>
 
 #include "graph/channel_records.h"
+#include "graph/evaluation_bound.h"
+#include "graph/zyl_channel_group.h"
 #include "graph/zyl_list.h"
 #include "graph/zyl_string.h"
 #include "runtime/dll_interface.h"
+#include "runtime/engine_interface.h"
 
 class ZylFileLoader;
 class ZylFileSaver;
@@ -103,6 +106,7 @@ class Zyl_Channel : public DllInterface {
 
  private:
   friend class ChannelInternal;
+  friend struct ExportedEvaluationPath;
 
   int LinkIntoPosition(Zyl_Channel* child, int slot, int position);
   // Renumbers after `added` entries were opened at `at`, in front of a multi-link head
@@ -111,4 +115,51 @@ class Zyl_Channel : public DllInterface {
   void ReleaseInterfaceRecords();
   void ReleasePendingLinks();
   bool HasWaitingRequest() const;
+  // GetChild while some engine tracks channel calls.
+  Zyl_Channel* GetChildTracked(int index);
+  // Reports that evaluation nests too deep here; null, the child left out.
+  Zyl_Channel* CutEvaluation();
+  // The channel that the external child of `entry` stands for, or null.
+  Zyl_Channel* ResolveExternalChild(ChildInfo* entry);
 };
+
+// The evaluation path, inlined into every channel's own code. libCorelith exports each of
+// these symbols as well, for plug-ins built against a header that did not inline them.
+
+inline bool Zyl_Channel::CheckRenderCount() {
+  if (ignoreTreeCount) {
+    treeRecalculateCount = 0;
+    return true;
+  }
+  int current = 0;
+  if (channelGroup != nullptr) {
+    current = channelGroup->GetTreeCalculateCount();
+  } else if (EngineInterface* engine = engineInterface != nullptr ? engineInterface : globalEngine) {
+    current = engine->GetTreeCalculateCount();
+  }
+  if (current == lastTreeCount) {
+    ++treeRecalculateCount;
+    return false;
+  }
+  lastTreeCount = current;
+  treeRecalculateCount = 0;
+  return true;
+}
+
+inline Zyl_Channel* Zyl_Channel::GetChild(int index) {
+  if (zyl_evaluation::trackingEngines.load(std::memory_order_relaxed) != 0) {
+    return GetChildTracked(index);
+  }
+  auto* entry = static_cast<ChildInfo*>(children.GetItem(index));
+  if (entry == nullptr || entry->child == nullptr) return nullptr;
+  // Channels evaluate the children they get here, so this bounds the nesting of evaluation:
+  // past the bound the parent sees an empty link.
+  if (zyl_evaluation::NestsTooDeep(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)))) {
+    return CutEvaluation();
+  }
+  Zyl_Channel* child = entry->child;
+  if (child->interfaceType < HUX_PUBLICCALL || child->interfaceType > HUX_PUBLICCUSTOMCHANNELGET) {
+    return child;
+  }
+  return ResolveExternalChild(entry);
+}

@@ -226,11 +226,6 @@ void Zyl_ChannelGroup::SetParentWindow(platform::WindowHandle window) { parentWi
 bool Zyl_ChannelGroup::GetReadOnly() { return readOnly; }
 void Zyl_ChannelGroup::SetReadOnly(bool value) { readOnly = value; }
 
-int Zyl_ChannelGroup::GetTreeCalculateCount() {
-  EngineInterface* engine = OwnEngine();
-  return (engine ? engine->GetTreeCalculateCount() : 0) + treeCount;
-}
-
 void Zyl_ChannelGroup::IncreaseTreeCount() {
   treeCount = treeCount > maxTreeCount - 1 ? 0 : treeCount + 1;
 }

@@ -12,6 +12,7 @@
 #include "graph/smart_channel.h"
 #include "graph/zyl_list.h"
 #include "graph/zyl_string.h"
+#include "runtime/engine_interface.h"
 #include "platform/window.h"
 
 class EngineInterface;
@@ -79,7 +80,10 @@ class Zyl_ChannelGroup {
   virtual void SetReadOnly(bool readOnly);
 
   // The count channels of this group compare against: engine count plus the group's own.
-  int GetTreeCalculateCount();
+  int GetTreeCalculateCount() {
+    EngineInterface* engine = engineInterface != nullptr ? engineInterface : globalEngine;
+    return (engine != nullptr ? engine->GetTreeCalculateCount() : 0) + treeCount;
+  }
   void IncreaseTreeCount();
 
  private:

@@ -5,8 +5,6 @@
 
 namespace {
 
-void ToWords(const GUID& guid, uint32_t words[4]) { std::memcpy(words, &guid, sizeof(GUID)); }
-
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -16,12 +14,6 @@ int HexValue(char c) {
 
 }  // namespace
 
-bool IsEqualGuid(const GUID& a, const GUID& b) {
-  uint32_t wa[4], wb[4];
-  ToWords(a, wa);
-  ToWords(b, wb);
-  return wa[0] == wb[0] && wa[1] == wb[1] && wa[2] == wb[2] && wa[3] == wb[3];
-}
 
 bool IsNullGuid(const GUID& guid) { return IsEqualGuid(guid, nullGuid); }
 

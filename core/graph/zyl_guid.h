@@ -1,7 +1,10 @@
-// GUID conventions of the channel graph: equality by the four 32-bit words, the null
+// GUID conventions of the channel graph: equality of all 16 bytes, the null
 // GUID (no type), the wildcard GUID (any type in a link declaration) and the text form
 // that names plug-in files.
 #pragma once
+
+#include <cstdint>
+#include <cstring>
 
 #include "platform/guid.h"
 
@@ -9,7 +12,13 @@ inline constexpr GUID nullGuid{0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 inline constexpr GUID wildcardGuid{
     0x11111111, 0x1111, 0x1111, {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11}};
 
-bool IsEqualGuid(const GUID& a, const GUID& b);
+inline bool IsEqualGuid(const GUID& a, const GUID& b) {
+  static_assert(sizeof(GUID) == 2 * sizeof(uint64_t));
+  uint64_t wa[2], wb[2];
+  std::memcpy(wa, &a, sizeof wa);
+  std::memcpy(wb, &b, sizeof wb);
+  return ((wa[0] ^ wb[0]) | (wa[1] ^ wb[1])) == 0;
+}
 bool IsNullGuid(const GUID& guid);
 
 // Characters of the 8-4-4-4-12 text form, without terminator.

@@ -70,11 +70,6 @@ void Zyl_List::RemoveItem(int index) {
   --count;
 }
 
-void* Zyl_List::GetItem(int index) const {
-  if (index < 0 || index >= count) return nullptr;
-  return items[index];
-}
-
 void Zyl_List::SetItem(void* item, int index) {
   if (index < 0) return;
   if (index >= count && (index == INT_MAX || !Allocate(index + 1))) return;

@@ -17,7 +17,9 @@ class Zyl_List {
   // Inserts at `index`; an index beyond the end appends instead.
   bool InsertItem(void* item, int index);
   void RemoveItem(int index);
-  void* GetItem(int index) const;
+  void* GetItem(int index) const {
+    return index >= 0 && index < count ? items[index] : nullptr;
+  }
   // Extends the list with null entries when `index` is at or past the end.
   void SetItem(void* item, int index);
   int GetItemCount() const { return count; }

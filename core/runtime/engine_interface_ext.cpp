@@ -4,13 +4,17 @@
 #include <cstring>
 #include <new>
 
+#include "graph/evaluation_bound.h"
 #include "graph/zyl_channel_group.h"
 #include "graph/zyl_file_loader.h"
 #include "runtime/engine.h"
 #include "runtime/engine_interface.h"
 #include "runtime/project_loader.h"
 
-EngineInterfaceExt::~EngineInterfaceExt() { delete projectLoader; }
+EngineInterfaceExt::~EngineInterfaceExt() {
+  SetIfTrackChannelCalling(false);
+  delete projectLoader;
+}
 
 void EngineInterfaceExt::SetEngineInterface(EngineInterface* owner) {
   engineInterface = owner;
@@ -116,7 +120,10 @@ Zyl_Tread* EngineInterfaceExt::GetTreadFromID(int id) {
   return engine != nullptr ? engine->GetTreadFromID(id) : nullptr;
 }
 
-void EngineInterfaceExt::SetIfTrackChannelCalling(bool track) { trackChannelCalling = track; }
+void EngineInterfaceExt::SetIfTrackChannelCalling(bool track) {
+  if (track != trackChannelCalling) zyl_evaluation::trackingEngines += track ? 1 : -1;
+  trackChannelCalling = track;
+}
 void EngineInterfaceExt::SetGraphRunning(bool running) { graphRunning = running; }
 bool EngineInterfaceExt::GetGraphRunning() { return graphRunning; }
 bool EngineInterfaceExt::GetIfKeepRunningApplication() { return keepRunningApplication; }

@@ -88,7 +88,7 @@ class EngineInterfaceExt {
                                   bool createChildren);
   bool GetIfTrackChannelCalling() const { return trackChannelCalling; }
 
-  bool trackChannelCalling = false;
+  bool trackChannelCalling = false;  // changed through SetIfTrackChannelCalling only
   bool graphRunning = true;
   ProjectLoader* projectLoader = nullptr;
   EngineInterface* engineInterface = nullptr;
