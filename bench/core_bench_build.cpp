@@ -37,7 +37,20 @@ void AddChannel(benchmark::State& state) {
     loose.outside.clear();  // the group owns them now
   };
   const double reference = MedianNs(referenceRounds, setupFor(referenceSize), work) / referenceSize;
+  // The floor of the scaling: only the two members an add must write in each new channel,
+  // on the same freshly made channels, at 1k and at n.
+  auto touch = [&] {
+    int index = 0;
+    for (auto* node : loose.outside) {
+      channelInternal.SetChannelIDIndexNr(node, index++);
+      channelInternal.SetChannelGroup(node, loose.group.get());
+    }
+  };
+  const double touch1k = MedianNs(referenceRounds, setupFor(referenceSize), touch) / referenceSize;
+  const double touchN = MedianNs(referenceRounds, setupFor(n), touch) / n;
   RunTimed(state, n, reference, setupFor(n), work);
+  state.counters["touch_1k_ns"] = touch1k;
+  state.counters["touch_ns"] = touchN;
 }
 
 void MultiLinkAppend(benchmark::State& state) {
