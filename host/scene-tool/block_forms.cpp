@@ -120,11 +120,15 @@ Json Decode(Form form, const std::string& data) {
     case Form::flag:
       return data.size() == 1 && (data[0] == 0 || data[0] == 1) ? Json(data[0] == 1) : Json();
     case Form::text:
-      return !data.empty() && data.find('\0') == data.size() - 1 ? Json(data.substr(0, data.size() - 1))
-                                                                 : Json();
+      return !data.empty() && data.find('\0') == data.size() - 1 && IsUtf8(data)
+                 ? Json(data.substr(0, data.size() - 1))
+                 : Json();
     case Form::fixedText: {
       const size_t end = data.find('\0');
-      if (end == std::string::npos || data.find_first_not_of('\0', end) != std::string::npos) return Json();
+      if (end == std::string::npos || data.find_first_not_of('\0', end) != std::string::npos ||
+          !IsUtf8(data.substr(0, end))) {
+        return Json();
+      }
       Json field = Json::object();
       field["text"] = data.substr(0, end);
       field["size"] = data.size();

@@ -99,26 +99,6 @@ bool ReadRecordBlocks(const std::string& bytes, size_t* at, std::vector<Block>* 
   return true;
 }
 
-// Whether `text` is well-formed UTF-8 (JSON texts must be; a name that is not keeps its
-// record in raw form).
-bool IsUtf8(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const size_t length = lead < 0x80            ? 1
-                          : (lead >> 5) == 0x6   ? 2
-                          : (lead >> 4) == 0xE   ? 3
-                          : (lead >> 3) == 0x1E  ? 4
-                                                 : 0;
-    if (length == 0 || i + length > text.size()) return false;
-    for (size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += length;
-  }
-  return true;
-}
-
 // The common record (flags, name, interface, links) of a channel from its blocks, and the
 // index of the first block of its own; false when the blocks do not follow that layout.
 bool ParseCommonRecord(const std::vector<Block>& blocks, Json* channel, size_t* ownStart) {

@@ -90,9 +90,11 @@ std::string ShortProjectFromJson(const Json& project, LibraryFiles& libraries) {
   return out;
 }
 
-// The text of a block that holds one zero-terminated text.
+// The text of a block that holds one zero-terminated UTF-8 text.
 std::optional<std::string> TextOf(const Block& block) {
-  if (block.data.empty() || block.data.find('\0') != block.data.size() - 1) return std::nullopt;
+  if (block.data.empty() || block.data.find('\0') != block.data.size() - 1 || !IsUtf8(block.data)) {
+    return std::nullopt;
+  }
   return block.data.substr(0, block.data.size() - 1);
 }
 

@@ -22,6 +22,9 @@ class SceneError : public std::runtime_error {
 const Json& Member(const Json& object, const char* key, const std::string& where);
 std::string StringOf(const Json& value, const std::string& what);
 int32_t IntOf(const Json& value, const std::string& what);
+// Whether `text` is well-formed UTF-8. JSON texts must be: a text from a file that is not
+// stays in its raw (base64) form.
+bool IsUtf8(const std::string& text);
 // Block data: a little-endian int32; a text with its terminating zero.
 std::string Int32Data(int32_t value);
 std::string TextData(const std::string& text);

@@ -168,6 +168,11 @@ TEST_F(SceneToolTest, FilesTheToolCannotShowKeepTheirBytes) {
          return b;
        }(), "\"recordBlocks\""},
       {"notag.kvn", std::string("KSGR\x05\0\0\0a.cg\0", 13) + "\x01\x02", "\"rest\""},
+      // Nor can a text block's text: the block keeps its bytes.
+      {"latin1.kvn", std::string("KSGR\x0A\0\0\0\xE4\x65l\x01o.cgr\0", 18), "\"base64\""},
+      {"latin1text.cgr", saved.substr(0, second) + std::string("FNTN\x04\0\0\0\xE9t\xE9\0", 12) +
+                             saved.substr(second),
+       "\"base64\": \"6XTpAA==\""},
   };
   for (const auto& c : cases) {
     folder.write(c.file, c.bytes);
