@@ -163,6 +163,7 @@ BENCHMARK_CAPTURE(Load, tree_parents_first, Shape::tree, true)->Apply(Sizes);
 BENCHMARK_CAPTURE(Load, tree_children_first, Shape::tree, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(Load, wide_parents_first, Shape::wide, true)->Apply(Sizes);
 BENCHMARK_CAPTURE(Load, wide_children_first, Shape::wide, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(Load, wide_shuffled_parents_first, Shape::wideShuffled, true)->Apply(Sizes);
 BENCHMARK_CAPTURE(Load, dag_parents_first, Shape::dag, true)->Apply(Sizes);
 BENCHMARK_CAPTURE(Load, dag_children_first, Shape::dag, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(GroupFile, save_many_channels, false, true)->UseManualTime()->MinTime(0.2);

@@ -13,6 +13,7 @@ const char* ShapeName(Shape shape) {
     case Shape::chain: return "chain";
     case Shape::tree: return "tree";
     case Shape::wide: return "wide";
+    case Shape::wideShuffled: return "wide_shuffled";
     case Shape::dag: return "dag";
   }
   return "?";
@@ -33,6 +34,12 @@ std::vector<std::vector<int>> ShapeLinks(Shape shape, int n) {
       case Shape::wide:  // one parent of all others
         if (i == 0) {
           for (int k = 1; k < n; ++k) out.push_back(k);
+        }
+        break;
+      case Shape::wideShuffled:  // one parent of all others, linked in a random order
+        if (i == 0) {
+          for (int k = 1; k < n; ++k) out.push_back(k);
+          std::shuffle(out.begin(), out.end(), random);
         }
         break;
       case Shape::dag:  // four children among the next 64 nodes, shared by several parents

@@ -140,7 +140,7 @@ class BenchEngine : public EngineInterface {
 BenchEngine& Engine();
 
 // Graph shapes: each gives, for node i, the nodes it links (always later in build order).
-enum class Shape { chain, tree, wide, dag };
+enum class Shape { chain, tree, wide, wideShuffled, dag };
 const char* ShapeName(Shape shape);
 std::vector<std::vector<int>> ShapeLinks(Shape shape, int n);
 

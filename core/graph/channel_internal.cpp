@@ -5,6 +5,7 @@
 #include "graph/channel_internal.h"
 
 #include "graph/channel_messages.h"
+#include "graph/pending_links.h"
 #include "graph/smart_channel.h"
 #include "graph/zyl_channel.h"
 #include "graph/zyl_channel_group.h"
@@ -131,26 +132,16 @@ bool ChannelInternal::CheckChannelRequest(Zyl_Channel* ch, int channelIndex, int
   // Without the awaited channel the record stays, so a later call can still complete it.
   if (ch == nullptr || child == nullptr || ch->pendingLinks == nullptr) return false;
   Zyl_List* pending = ch->pendingLinks;
-  // Records with the same index and slot are alike, so any of them is the first. The loader
-  // stores a channel's records latest first, so the search from the end finds links made
-  // in the order they were read at once, and the last record fills the gap.
-  for (int i = pending->GetItemCount() - 1; i >= 0; --i) {
-    auto* record = static_cast<PendingLink*>(pending->GetItem(i));
-    if (record == nullptr || record->channelIndex != channelIndex || record->slot != slot) {
-      continue;
-    }
-    ch->SetChild(child, position == -1 ? -1 : slot, position);
-    delete record;
-    const int last = pending->GetItemCount() - 1;
-    pending->SetItem(pending->GetItem(last), i);
-    pending->RemoveItem(last);
-    if (pending->GetItemCount() == 0) {
-      delete pending;
-      ch->pendingLinks = nullptr;
-    }
-    return true;
+  PendingLink* record = pending_links::Find(*pending, channelIndex, slot);
+  if (record == nullptr) return false;
+  ch->SetChild(child, position == -1 ? -1 : slot, position);
+  record->done = true;
+  pending_links::DropDoneFromEnd(*pending);
+  if (pending->GetItemCount() == 0) {
+    delete pending;
+    ch->pendingLinks = nullptr;
   }
-  return false;
+  return true;
 }
 
 void ChannelInternal::SetChannelIDIndexNr(Zyl_Channel* ch, int indexNr) {

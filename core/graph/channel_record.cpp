@@ -7,6 +7,7 @@
 
 #include "graph/channel_internal.h"
 #include "graph/channel_messages.h"
+#include "graph/pending_links.h"
 #include "graph/record_blocks.h"
 #include "graph/record_file_forms.h"
 #include "graph/zyl_channel.h"
@@ -142,7 +143,6 @@ bool Zyl_Channel::LoadChannel(ZylFileLoader& loader, Zyl_ChannelGroup* group) {
     return false;
   }
 
-  const int pendingBefore = pendingLinks != nullptr ? pendingLinks->GetItemCount() : 0;
   for (int c = 0; c < count; ++c) {
     int32_t index = -1;
     read = LoadInt32Block(loader, "CHLI", &index);
@@ -189,14 +189,6 @@ bool Zyl_Channel::LoadChannel(ZylFileLoader& loader, Zyl_ChannelGroup* group) {
     auto* pending = new PendingLink{index, slot};
     if (pendingLinks->AddItem(pending) < 0) delete pending;
   }
-  // Latest first, so that links completed in the order they were read leave from the end.
-  if (pendingLinks != nullptr) {
-    for (int low = pendingBefore, high = pendingLinks->GetItemCount() - 1; low < high;
-         ++low, --high) {
-      void* swapped = pendingLinks->GetItem(low);
-      pendingLinks->SetItem(pendingLinks->GetItem(high), low);
-      pendingLinks->SetItem(swapped, high);
-    }
-  }
+  if (pendingLinks != nullptr) pending_links::Sort(*pendingLinks);
   return true;
 }

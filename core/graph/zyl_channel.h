@@ -28,6 +28,7 @@ inline constexpr int HUX_PUBLICCUSTOMCHANNELGET = 5;
 struct PendingLink {
   int32_t channelIndex = -1;
   int32_t slot = 0;
+  bool done = false;  // completed; the record leaves the list once no waiting one follows it
 };
 
 class Zyl_Channel : public DllInterface {

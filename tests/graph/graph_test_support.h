@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "graph/pending_links.h"
 #include "graph/zyl_channel.h"
 #include "runtime/engine.h"
 #include "runtime/engine_interface.h"
@@ -82,6 +83,9 @@ class TestChannel : public Zyl_Channel {
     pendingLinks->AddItem(new PendingLink{channelIndex, slot});
   }
   bool HasPendingLinks() const { return pendingLinks != nullptr; }
+  void SortPendingLinks() {
+    if (pendingLinks != nullptr) pending_links::Sort(*pendingLinks);
+  }
 
   using Zyl_Channel::CheckRenderCount;
 

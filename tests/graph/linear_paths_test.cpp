@@ -77,26 +77,34 @@ TEST_F(LinearPaths, AddFindsTheFirstEntryHoldingTheChannel) {
 }
 
 TEST_F(LinearPaths, DeferredLinksTakeTheirSlotsInAnyOrder) {
-  // Links waiting for channels that arrive in another order than they were read.
-  Zyl_ChannelGroup group(&engine);
-  auto* parent = new TestChannel;
-  parent->Declare(wildcardGuid, -1);
-  group.SetChannel(parent, 0);
-  const int awaited[] = {4, 2, 5, 1, 3};
-  for (int slot = 0; slot < 5; ++slot) {
-    group.AddChannelRequest(ChannelRequestInfo{awaited[slot], slot, parent, 0});
-    parent->AddPendingLink(awaited[slot], slot);
+  // Links waiting for channels that arrive in another order than they were read, with the
+  // records as added and as the loader keeps them (sorted); channel 2 is awaited twice.
+  const std::vector<int> orders[] = {{4, 2, 5, 1, 3, 2}, {1, 2, 2, 3, 4, 5}, {5, 4, 3, 2, 2, 1}};
+  for (const auto& awaited : orders) {
+    for (const bool sorted : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "sorted " << sorted << ", first awaited " << awaited[0]);
+      Zyl_ChannelGroup group(&engine);
+      auto* parent = new TestChannel;
+      parent->Declare(wildcardGuid, -1);
+      group.SetChannel(parent, 0);
+      const int links = static_cast<int>(awaited.size());
+      for (int slot = 0; slot < links; ++slot) {
+        group.AddChannelRequest(ChannelRequestInfo{awaited[slot], slot, parent, 0});
+        parent->AddPendingLink(awaited[slot], slot);
+      }
+      if (sorted) parent->SortPendingLinks();
+      std::vector<TestChannel*> loaded(6, nullptr);
+      for (int index = 1; index <= 5; ++index) {
+        loaded[index] = new TestChannel;
+        group.SetChannel(loaded[index], index);
+        group.CheckRequestListForIndex(index);
+        EXPECT_EQ(parent->HasPendingLinks(), index < 5) << index;
+      }
+      for (int slot = 0; slot < links; ++slot) {
+        EXPECT_EQ(parent->GetChildFromLinkPosition(0, slot), loaded[awaited[slot]]) << slot;
+      }
+    }
   }
-  std::vector<TestChannel*> loaded(6, nullptr);
-  for (int index = 1; index <= 5; ++index) {
-    loaded[index] = new TestChannel;
-    group.SetChannel(loaded[index], index);
-    group.CheckRequestListForIndex(index);
-  }
-  for (int slot = 0; slot < 5; ++slot) {
-    EXPECT_EQ(parent->GetChildFromLinkPosition(0, slot), loaded[awaited[slot]]) << slot;
-  }
-  EXPECT_FALSE(parent->HasPendingLinks());
 }
 
 // Records, when deleted, the children a watched channel still holds.
