@@ -31,17 +31,31 @@ int32_t IntOf(const Json& value, const std::string& what) {
 }
 
 bool IsUtf8(const std::string& text) {
+  // Well-formed sequences only: no overlong forms, no surrogates, nothing above U+10FFFF.
   size_t i = 0;
   while (i < text.size()) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const size_t length = lead < 0x80            ? 1
-                          : (lead >> 5) == 0x6   ? 2
-                          : (lead >> 4) == 0xE   ? 3
-                          : (lead >> 3) == 0x1E  ? 4
-                                                 : 0;
-    if (length == 0 || i + length > text.size()) return false;
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+    if (lead < 0x80) {
+      length = 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (length > text.size() - i) return false;
     for (size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
     }
     i += length;
   }
