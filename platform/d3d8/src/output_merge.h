@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "deterministic_log2.h"
 #include "pipeline.h"
 #include "resources.h"
 #include "texture_filter.h"
@@ -40,7 +41,7 @@ inline bool compare(DWORD func, T value, T reference) {
   const float uy = (g[1] - u * t.invWGradient[1]) * w, vy = (g[3] - v * t.invWGradient[1]) * h;
   const float rho2 = std::max(ux * ux + vx * vx, uy * uy + vy * vy);
   if (!(rho2 > 0.0f) || !std::isfinite(rho2)) return 0.0f;
-  return 0.5f * std::log2(rho2);
+  return 0.5f * deterministicLog2(rho2);
 }
 
 inline float blendFactor(DWORD factor, int channel, const Color& src, const Color& dst, bool source) {

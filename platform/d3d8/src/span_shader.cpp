@@ -92,7 +92,7 @@ void sampleChunk(const Triangle& t, const StageSetup& stage, Chunk& c) {
     interpolate(t, c, kVaryingTexture + 3, q);
     float lod[kChunk];
     if constexpr (Tex == TexMode::Mipmapped) {
-      // levelOfDetail's expressions, in a loop that vectorises but for the logarithm.
+      // levelOfDetail's expressions, in a loop that vectorises.
       const float* g = t.textureGradients[0];
       const TextureLevel& base = stage.texture->level(0);
       const float width = static_cast<float>(base.width), height = static_cast<float>(base.height);
@@ -104,7 +104,7 @@ void sampleChunk(const Triangle& t, const StageSetup& stage, Chunk& c) {
       }
       for (int i = 0; i < c.count; ++i) {
         const float rho2 = lod[i];
-        lod[i] = !(rho2 > 0.0f) || !std::isfinite(rho2) ? 0.0f : 0.5f * std::log2(rho2);
+        lod[i] = !(rho2 > 0.0f) || !std::isfinite(rho2) ? 0.0f : 0.5f * deterministicLog2(rho2);
       }
     } else {
       for (int i = 0; i < c.count; ++i) lod[i] = 0.0f;
