@@ -55,13 +55,14 @@ class PoolMember {
 };
 
 // One mip level: the texels as the application wrote them and their 32-bit ARGB form,
-// which sampling reads.
+// which sampling reads: rows of `width` at `offset` texels into the texture's chain.
 struct TextureLevel {
   int width = 0;
   int height = 0;
   int pitch = 0;
   std::vector<uint8_t> texels;
-  std::vector<uint32_t> argb;
+  uint32_t* argb = nullptr;
+  int offset = 0;
 };
 
 class Texture final : public RefCounted<IDirect3DTexture8>, PoolMember {
@@ -78,9 +79,13 @@ class Texture final : public RefCounted<IDirect3DTexture8>, PoolMember {
 
   int levelCount() const { return static_cast<int>(levels_.size()); }
   const TextureLevel& level(int index) const { return levels_[index]; }
+  // Every level's ARGB texels, largest first, in one block (so that a texel of any level
+  // is one offset from the same base).
+  const uint32_t* argbChain() const { return argbChain_.data(); }
 
  private:
   std::vector<TextureLevel> levels_;
+  std::vector<uint32_t> argbChain_;
   std::vector<bool> locked_;
   DWORD usage_;
   D3DFORMAT format_;
