@@ -1,11 +1,13 @@
 // The level-of-detail logarithm against the x87 long double logarithm rounded to float
-// over a sweep of every binade, and its exact values.
+// over a sweep of every binade, its exact values, and its vector lanes against it.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
+#include "d3d8/software_device.h"
 #include "deterministic_log2.h"
 
 namespace kelvane::test {
@@ -49,5 +51,37 @@ TEST(DeterministicLog2, KnownValues) {
                {3.4e38f, 0x1.fffec6p+6f},  {1.0f + 0x1p-23f, 0x1.715474p-23f}, {1.0f - 0x1p-24f, -0x1.715478p-24f}};
   for (const auto& c : cases) EXPECT_EQ(deterministicLog2(c.x), c.log2) << std::hexfloat << c.x;
 }
+
+// Every lane of both instruction sets, at every position of the vector and in the short
+// tail, must give the scalar function's bits.
+class DeterministicLog2Lanes : public ::testing::TestWithParam<d3d8sw::SimdLevel> {};
+
+TEST_P(DeterministicLog2Lanes, EqualTheScalarFunction) {
+  const d3d8sw::SimdLevel level = GetParam();
+  if (!d3d8sw::SimdLevelSupported(level)) GTEST_SKIP() << "the processor lacks these instructions";
+  std::vector<float> in;
+  for (uint32_t bits = 1; bits < 0x7F800000u; bits += 1237) in.push_back(std::bit_cast<float>(bits));
+  for (uint32_t bits = 0x3F7F0000u; bits < 0x3F810000u; bits += 3) in.push_back(std::bit_cast<float>(bits));
+  in.push_back(0x1p-149f);
+  std::vector<float> out(in.size());
+  if (level == d3d8sw::SimdLevel::Avx2)
+    d3d8sw::deterministicLog2Avx2(in.data(), out.data(), in.size());
+  else
+    d3d8sw::deterministicLog2Avx512(in.data(), out.data(), in.size());
+  int differing = 0;
+  for (size_t i = 0; i < in.size(); ++i) {
+    const float want = deterministicLog2(in[i]);
+    if (std::bit_cast<uint32_t>(out[i]) != std::bit_cast<uint32_t>(want) && ++differing <= 10)
+      ADD_FAILURE() << "lane " << i % 16 << ": log2(" << std::hexfloat << in[i] << ") = " << out[i] << ", scalar "
+                    << want;
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DeterministicLog2Lanes,
+                         ::testing::Values(d3d8sw::SimdLevel::Avx2, d3d8sw::SimdLevel::Avx512),
+                         [](const auto& info) {
+                           return std::string(info.param == d3d8sw::SimdLevel::Avx2 ? "avx2" : "avx512");
+                         });
 
 }  // namespace kelvane::test

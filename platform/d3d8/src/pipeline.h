@@ -7,11 +7,14 @@
 #include <cstdint>
 
 #include "d3d8/d3d8.h"
+#include "d3d8/software_device.h"
 #include "limits.h"
 
 namespace d3d8sw {
 
 class Texture;
+struct RenderTarget;
+struct Triangle;
 
 struct Color {
   float r, g, b, a;
@@ -106,6 +109,8 @@ struct DrawState {
   struct SpanCombine {
     uint8_t colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
   } spanCombine;
+  // The scalar instance, which the vector spans hand short spans to.
+  void (*scalarSpan)(const DrawState&, const RenderTarget&, const Triangle&, int, int, int, float*);
 };
 
 // The pixels a draw writes.
@@ -194,8 +199,9 @@ void genericSpan(const DrawState& state, const RenderTarget& target, const Trian
                  float* scratch);
 // The span specialised for the state (depth first, only the values it reads
 // interpolated, the sampler, stage and fog inlined, the generic arithmetic in the same
-// order), or genericSpan when none covers it. Once per draw; fills state.spanCombine.
-SpanFunction selectSpanFunction(DrawState& state, const RenderTarget& target);
+// order) with the vector instructions of `level`, or genericSpan when none covers it.
+// Once per draw; fills state.spanCombine.
+SpanFunction selectSpanFunction(DrawState& state, const RenderTarget& target, SimdLevel level);
 
 // Rasterisers: the optimised one covers the pixels of the triangle inside the rectangle
 // [x0, x1] x [y0, y1] (a tile) span by span; the reference one covers everything, one

@@ -2,7 +2,9 @@
 #include "resources.h"
 
 #include <algorithm>
+#include <bit>
 
+#include "limits.h"
 #include "pixel_format.h"
 
 namespace d3d8sw {
@@ -23,6 +25,9 @@ HRESULT PoolMember::device(IDirect3DDevice8** out) const {
   (*out)->AddRef();
   return D3D_OK;
 }
+
+static_assert(std::bit_width(static_cast<unsigned>(kMaxTextureSize)) <= MipTable::kSize,
+              "a full mip chain must fit the level table");
 
 int fullMipCount(int width, int height) {
   int levels = 1;
@@ -67,9 +72,13 @@ Texture::Texture(std::shared_ptr<DeviceLink> link, int width, int height, int le
     height = std::max(1, height / 2);
   }
   argbChain_.assign(chain, 0);
-  for (auto& level : levels_) {
+  for (int i = 0; i < levels; ++i) {
+    TextureLevel& level = levels_[i];
     level.argb = argbChain_.data() + level.offset;
     decodeToArgb(format_, level.texels.data(), level.argb, level.width * level.height);
+    mipTable_.width[i] = level.width;
+    mipTable_.height[i] = level.height;
+    mipTable_.offset[i] = level.offset;
   }
 }
 

@@ -65,6 +65,13 @@ struct TextureLevel {
   int offset = 0;
 };
 
+// Every level's width, height and chain offset, for vector lanes that look them up by level
+// (the full chain of the largest texture has 13 levels).
+struct MipTable {
+  static constexpr int kSize = 16;
+  int32_t width[kSize], height[kSize], offset[kSize];
+};
+
 class Texture final : public RefCounted<IDirect3DTexture8>, PoolMember {
  public:
   Texture(std::shared_ptr<DeviceLink> link, int width, int height, int levels, DWORD usage,
@@ -82,10 +89,12 @@ class Texture final : public RefCounted<IDirect3DTexture8>, PoolMember {
   // Every level's ARGB texels, largest first, in one block (so that a texel of any level
   // is one offset from the same base).
   const uint32_t* argbChain() const { return argbChain_.data(); }
+  const MipTable& mipTable() const { return mipTable_; }
 
  private:
   std::vector<TextureLevel> levels_;
   std::vector<uint32_t> argbChain_;
+  MipTable mipTable_{};
   std::vector<bool> locked_;
   DWORD usage_;
   D3DFORMAT format_;

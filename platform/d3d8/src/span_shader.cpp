@@ -9,17 +9,12 @@
 #include "output_merge.h"
 #include "pipeline.h"
 #include "resources.h"
+#include "span_modes.h"
 #include "texture_filter.h"
 
 namespace d3d8sw {
 
 namespace {
-
-enum class TexMode { None, Bilinear, Mipmapped };  // None: stage 0 reads opaque white
-enum class FogMode { None, Vertex, Table };
-
-enum : uint8_t { kSelectArg1 = 0, kSelectArg2 = 1, kModulate = 2 };
-enum : uint8_t { kArgTexture = 0, kArgDiffuse = 1 };
 
 constexpr int kChunk = 64;  // pixels whose depth is tested together
 
@@ -229,28 +224,12 @@ void specialisedSpan(const DrawState& s, const RenderTarget& rt, const Triangle&
   }
 }
 
-template <bool DepthTest, TexMode Tex, bool Specular>
-SpanFunction withFog(FogMode fog) {
-  switch (fog) {
-    case FogMode::None: return specialisedSpan<DepthTest, Tex, Specular, FogMode::None>;
-    case FogMode::Vertex: return specialisedSpan<DepthTest, Tex, Specular, FogMode::Vertex>;
-    default: return specialisedSpan<DepthTest, Tex, Specular, FogMode::Table>;
+template <bool DepthTest, TexMode Tex, bool Specular, FogMode Fog>
+struct ScalarSpan {
+  static void run(const DrawState& s, const RenderTarget& rt, const Triangle& t, int y, int x0, int n, float* scratch) {
+    specialisedSpan<DepthTest, Tex, Specular, Fog>(s, rt, t, y, x0, n, scratch);
   }
-}
-
-template <bool DepthTest, TexMode Tex>
-SpanFunction withSpecular(bool specular, FogMode fog) {
-  return specular ? withFog<DepthTest, Tex, true>(fog) : withFog<DepthTest, Tex, false>(fog);
-}
-
-template <bool DepthTest>
-SpanFunction withTexture(TexMode tex, bool specular, FogMode fog) {
-  switch (tex) {
-    case TexMode::None: return withSpecular<DepthTest, TexMode::None>(specular, fog);
-    case TexMode::Bilinear: return withSpecular<DepthTest, TexMode::Bilinear>(specular, fog);
-    default: return withSpecular<DepthTest, TexMode::Mipmapped>(specular, fog);
-  }
-}
+};
 
 bool operation(DWORD op, uint8_t* out) {
   switch (op) {
@@ -313,13 +292,21 @@ bool combineOf(const DrawState& s, DrawState::SpanCombine* k, TexMode* tex) {
 
 }  // namespace
 
-SpanFunction selectSpanFunction(DrawState& s, const RenderTarget& rt) {
+SpanFunction scalarSpan(const SpanKind& kind) { return spanInstance<ScalarSpan>(kind); }
+
+SpanFunction selectSpanFunction(DrawState& s, const RenderTarget& rt, SimdLevel level) {
   if (s.stencil && rt.stencil) return genericSpan;
-  TexMode tex;
-  if (!combineOf(s, &s.spanCombine, &tex)) return genericSpan;
-  const FogMode fog = !s.fog ? FogMode::None : s.fogTableMode != D3DFOG_NONE ? FogMode::Table : FogMode::Vertex;
-  if (rt.depth && s.zTest) return withTexture<true>(tex, s.specularEnable, fog);
-  return withTexture<false>(tex, s.specularEnable, fog);
+  SpanKind kind;
+  if (!combineOf(s, &s.spanCombine, &kind.tex)) return genericSpan;
+  kind.fog = !s.fog ? FogMode::None : s.fogTableMode != D3DFOG_NONE ? FogMode::Table : FogMode::Vertex;
+  kind.depthTest = rt.depth && s.zTest;
+  kind.specular = s.specularEnable;
+  s.scalarSpan = scalarSpan(kind);
+  switch (level) {
+    case SimdLevel::Avx512: return avx512Span(kind);
+    case SimdLevel::Avx2: return avx2Span(kind);
+    default: return scalarSpan(kind);
+  }
 }
 
 }  // namespace d3d8sw

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 namespace d3d8sw {
@@ -24,11 +25,14 @@ extern const Log2Interval kLog2Intervals[1 << kLog2IntervalBits];
 inline constexpr uint32_t kLog2Offset = 0x3F338000u;
 
 // log2(1 + r) / r for |r| <= 2^-8: the series of ln(1 + r) / ln 2 to r^6 (relative error
-// below 2^-50), Horner's order.
+// below 2^-50), in Horner's order. Vector lanes evaluate the same coefficients in the same
+// order.
+inline constexpr double kLog2Series[6] = {0x1.71547652b82fep+0,  -0x1.71547652b82fep-1, 0x1.ec709dc3a03fdp-2,
+                                          -0x1.71547652b82fep-2, 0x1.2776c50ef9bfep-2,  -0x1.ec709dc3a03fdp-3};
+
 inline double log2OnePlusPolynomial(double r) {
-  constexpr double a1 = 0x1.71547652b82fep+0, a2 = -0x1.71547652b82fep-1, a3 = 0x1.ec709dc3a03fdp-2;
-  constexpr double a4 = -0x1.71547652b82fep-2, a5 = 0x1.2776c50ef9bfep-2, a6 = -0x1.ec709dc3a03fdp-3;
-  return a1 + r * (a2 + r * (a3 + r * (a4 + r * (a5 + r * a6))));
+  const double* a = kLog2Series;
+  return a[0] + r * (a[1] + r * (a[2] + r * (a[3] + r * (a[4] + r * a[5]))));
 }
 
 // log2(x) for positive finite x, rounded to float; x = 2^k * z, log2(x) = k + logC_j +
@@ -50,5 +54,10 @@ inline float deterministicLog2(float x) {
   const double whole = static_cast<double>(k + subnormalShift) + c.logC;
   return static_cast<float>(whole + r * log2OnePlusPolynomial(r));
 }
+
+// The same over n values with the vector lanes of the specialised spans; only for
+// processors with AVX2, and AVX-512 F and DQ.
+void deterministicLog2Avx2(const float* in, float* out, size_t n);
+void deterministicLog2Avx512(const float* in, float* out, size_t n);
 
 }  // namespace d3d8sw
