@@ -4,6 +4,9 @@
 
 #include "d3d8/d3d8.h"
 
+// The library hides everything else; these declarations are its interface.
+#pragma GCC visibility push(default)
+
 namespace d3d8sw {
 
 enum class RasterPath {
@@ -37,3 +40,5 @@ bool SetRasterOptions(IDirect3DDevice8* device, const RasterOptions& options);
 bool SimdLevelSupported(SimdLevel level);
 
 }  // namespace d3d8sw
+
+#pragma GCC visibility pop
