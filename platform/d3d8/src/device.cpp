@@ -47,6 +47,7 @@ Device::Device(IDirect3D8* direct3d, UINT adapter, D3DDEVTYPE type, HWND focusWi
   direct3d_->AddRef();
   link_->device = this;
   link_->flush = [](IDirect3DDevice8* device) { static_cast<Device*>(device)->flushPending(); };
+  triangleValues_.resize(kMaxPendingValues);
   setRasterOptions(defaultOptions());
 }
 

@@ -158,10 +158,12 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
 
   // Triangles: set up and recorded for the flush, or drawn as edges or corner points.
   auto emitScreenTriangle = [&](const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
-    if (triangles_.size() >= kMaxPendingTriangles) flushPending();
+    const size_t valueCount = static_cast<size_t>(triangleValueCount(ds));
+    if (triangles_.size() >= kMaxPendingTriangles || triangleValuesUsed_ + valueCount > kMaxPendingValues)
+      flushPending();
     triangles_.emplace_back();
     Triangle& t = triangles_.back();
-    if (!setupTriangle(ds, target, a, b, c, &t)) {
+    if (!setupTriangle(ds, target, a, b, c, &t, triangleValues_.data() + triangleValuesUsed_)) {
       triangles_.pop_back();
       return;
     }
@@ -178,6 +180,7 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
       }
       return;
     }
+    triangleValuesUsed_ += valueCount;
     if (currentDraw_ < 0) recordDraw();
     t.draw = static_cast<uint32_t>(currentDraw_);
     pendingPixels_ += static_cast<long>(t.maxX - t.minX + 1) * (t.maxY - t.minY + 1);

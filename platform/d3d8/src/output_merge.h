@@ -34,7 +34,7 @@ inline bool compare(DWORD func, T value, T reference) {
 // Level of detail (log2 of texels per pixel) from the exact screen derivatives of
 // u = N / D, where N and D are the barycentric sums of u / w and 1 / w.
 [[gnu::always_inline]] inline float levelOfDetail(const Triangle& t, const StageSetup& stage, int index, float u, float v, float invW) {
-  const float* g = t.textureGradients[index];
+  const float* g = t.textureGradients(index);
   const auto& base = stage.texture->level(0);
   const float w = static_cast<float>(base.width) / invW, h = static_cast<float>(base.height) / invW;
   const float ux = (g[0] - u * t.invWGradient[0]) * w, vx = (g[2] - v * t.invWGradient[0]) * h;

@@ -156,8 +156,8 @@ struct Group {
 
 template <class V>
 [[gnu::always_inline]] inline typename V::F interpolate(const Triangle& t, const Group<V>& g, int v) {
-  return V::mul(V::add(V::add(V::mul(g.b0, V::set(t.varyings[0][v])), V::mul(g.b1, V::set(t.varyings[1][v]))),
-                       V::mul(g.b2, V::set(t.varyings[2][v]))),
+  return V::mul(V::add(V::add(V::mul(g.b0, V::set(t.varying(0, v))), V::mul(g.b1, V::set(t.varying(1, v)))),
+                       V::mul(g.b2, V::set(t.varying(2, v)))),
                 g.w);
 }
 
@@ -174,7 +174,7 @@ template <class V, TexMode Tex>
     const F q = interpolate<V>(t, g, kVaryingTexture + 3);
     F lod = V::set(0.0f);
     if constexpr (Tex == TexMode::Mipmapped) {
-      const float* gr = t.textureGradients[0];
+      const float* gr = t.textureGradients(0);
       const TextureLevel& base = stage.texture->level(0);
       const F w = V::div(V::set(static_cast<float>(base.width)), g.invW);
       const F h = V::div(V::set(static_cast<float>(base.height)), g.invW);

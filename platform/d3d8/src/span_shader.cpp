@@ -57,7 +57,7 @@ struct Chunk {
 
 // Varying v, perspective corrected, for every pixel of the chunk.
 inline void interpolate(const Triangle& t, const Chunk& c, int v, float* out) {
-  const float p0 = t.varyings[0][v], p1 = t.varyings[1][v], p2 = t.varyings[2][v];
+  const float p0 = t.varying(0, v), p1 = t.varying(1, v), p2 = t.varying(2, v);
   for (int i = 0; i < c.count; ++i) out[i] = (c.b0[i] * p0 + c.b1[i] * p1 + c.b2[i] * p2) * c.w[i];
 }
 
@@ -88,7 +88,7 @@ void sampleChunk(const Triangle& t, const StageSetup& stage, Chunk& c) {
     float lod[kChunk];
     if constexpr (Tex == TexMode::Mipmapped) {
       // levelOfDetail's expressions, in a loop that vectorises.
-      const float* g = t.textureGradients[0];
+      const float* g = t.textureGradients(0);
       const TextureLevel& base = stage.texture->level(0);
       const float width = static_cast<float>(base.width), height = static_cast<float>(base.height);
       for (int i = 0; i < c.count; ++i) {
