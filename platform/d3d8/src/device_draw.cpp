@@ -127,10 +127,25 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
   } else {
     if (clipVertices_.size() < used) clipVertices_.resize(used);
     if (vertexDone_.size() < used) vertexDone_.resize(used);
-    transformVertices(ds, layout, vertices, stride, static_cast<UINT>(lo), used, clipVertices_.data());
-    for (UINT i = 0; i < used; ++i) {
-      vertexDone_[i] = insideViewVolume(clipVertices_[i]);
-      if (vertexDone_[i]) projectVertex(ds, clipVertices_[i], &screenVertices_[i]);
+    // Vertices [begin, end): transformed, lit and, inside the view volume, projected.
+    auto vertexRange = [&](UINT begin, UINT end) {
+      transformVertices(ds, layout, vertices, stride, static_cast<UINT>(lo) + begin, end - begin,
+                        clipVertices_.data() + begin);
+      for (UINT i = begin; i < end; ++i) {
+        vertexDone_[i] = insideViewVolume(clipVertices_[i]);
+        if (vertexDone_[i]) projectVertex(ds, clipVertices_[i], &screenVertices_[i]);
+      }
+    };
+    // Many vertices are shared out among the threads; each is computed on its own, so the
+    // share changes no value.
+    const int threads = used >= kParallelVertexThreshold ? pool_->size() : 1;
+    if (threads == 1) {
+      vertexRange(0, used);
+    } else {
+      pool_->run([&](int thread) {
+        const auto share = [&](int t) { return static_cast<UINT>(static_cast<uint64_t>(used) * t / threads); };
+        vertexRange(share(thread), share(thread + 1));
+      });
     }
   }
 

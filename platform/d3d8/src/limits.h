@@ -22,6 +22,7 @@ inline constexpr int kTileSize = 64;              // pixels per side of a tile, 
 inline constexpr size_t kMaxPendingTriangles = 4096;  // recorded triangles before they are drawn anyway
 inline constexpr size_t kMaxPendingValues = 4096 * 48;  // their interpolated values (floats), 768 KiB
 inline constexpr long kParallelPixelThreshold = 2048;  // bounding-box pixels recorded before threads pay
+inline constexpr unsigned kParallelVertexThreshold = 1024;  // vertices of a draw before threads pay
 
 // Interpolated values per vertex: diffuse rgba, specular rgba, fog factor, then four
 // texture coordinates per stage.
