@@ -1,9 +1,7 @@
 // The specialised spans eight pixels at a time with AVX2, for processors that have it
 // (span_modes.h). No FMA: each lane rounds as the scalar span does.
-// The gathers and conversions of the intrinsics headers start from deliberately undefined
-// vectors, which GCC 12 reports as uninitialised.
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include "target_region.h"
+KELVANE_ALLOW_UNDEFINED_VECTORS()
 #include <immintrin.h>
 
 #include <algorithm>
@@ -15,8 +13,7 @@
 #include "span_modes.h"
 #include "texture_filter.h"
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
+KELVANE_TARGET_BEGIN("avx2")
 #include "deterministic_log2_avx2.h"
 
 namespace d3d8sw {
@@ -129,7 +126,7 @@ struct Avx2 {
 
 #include "span_lanes.h"
 
-#pragma GCC pop_options
+KELVANE_TARGET_END()
 
 namespace d3d8sw {
 

@@ -1,9 +1,7 @@
 // deterministicLog2 over arrays with the vector lanes of the spans, so that tests can
 // compare them with the scalar function.
-// The gathers and conversions of the intrinsics headers start from deliberately undefined
-// vectors, which GCC 12 reports as uninitialised.
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include "target_region.h"
+KELVANE_ALLOW_UNDEFINED_VECTORS()
 #include <immintrin.h>
 
 #include <cstddef>
@@ -11,8 +9,7 @@
 
 #include "deterministic_log2.h"
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
+KELVANE_TARGET_BEGIN("avx2")
 #include "deterministic_log2_avx2.h"
 
 namespace d3d8sw {
@@ -29,10 +26,9 @@ void deterministicLog2Avx2(const float* in, float* out, size_t n) {
 
 }  // namespace d3d8sw
 
-#pragma GCC pop_options
+KELVANE_TARGET_END()
 
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512dq")
+KELVANE_TARGET_BEGIN("avx512f,avx512dq")
 #include "deterministic_log2_avx512.h"
 
 namespace d3d8sw {
@@ -50,4 +46,4 @@ void deterministicLog2Avx512(const float* in, float* out, size_t n) {
 
 }  // namespace d3d8sw
 
-#pragma GCC pop_options
+KELVANE_TARGET_END()
