@@ -7,6 +7,7 @@
 #include <functional>
 #include <cstring>
 #include <sstream>
+#include <tuple>
 
 #include "peer_scene.h"
 #include "scene_helpers.h"
@@ -625,6 +626,17 @@ const GoldenScene kScenes[] = {
 
 void PrintTo(const GoldenScene& scene, std::ostream* out) { *out << scene.name; }
 
+Image renderScene(const GoldenScene& scene, const d3d8sw::RasterOptions& options) {
+  TestDevice device(scene.width, scene.height, scene.depth);
+  if (!device.ok() || !d3d8sw::SetRasterOptions(device.get(), options)) return Image{};
+  device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  device->BeginScene();
+  baseStates(device.get());
+  scene.draw(device.get());
+  device->EndScene();
+  return device.capture();
+}
+
 class GoldenScenes : public ::testing::TestWithParam<GoldenScene> {};
 
 }  // namespace
@@ -656,17 +668,7 @@ TEST_P(GoldenScenes, MatchesHandValuesAndGolden) {
 // optimisations, never approximations.
 TEST_P(GoldenScenes, SamePixelsOnEveryPathAndThreadCount) {
   const GoldenScene& scene = GetParam();
-  auto render = [&scene](d3d8sw::RasterPath path, int threads) {
-    TestDevice device(scene.width, scene.height, scene.depth);
-    if (!device.ok() || !d3d8sw::SetRasterOptions(device.get(), {path, threads})) return Image{};
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
-    device->BeginScene();
-    baseStates(device.get());
-    scene.draw(device.get());
-    device->EndScene();
-    return device.capture();
-  };
-  const Image reference = render(d3d8sw::RasterPath::Reference, 1);
+  const Image reference = renderScene(scene, {d3d8sw::RasterPath::Reference, 1});
   ASSERT_EQ(reference.pixels.size(), static_cast<size_t>(scene.width) * scene.height);
   const struct {
     d3d8sw::RasterPath path;
@@ -675,7 +677,7 @@ TEST_P(GoldenScenes, SamePixelsOnEveryPathAndThreadCount) {
               {d3d8sw::RasterPath::Optimised, 1}, {d3d8sw::RasterPath::Optimised, 2},
               {d3d8sw::RasterPath::Optimised, 3}};
   for (const auto& run : runs) {
-    const Image image = render(run.path, run.threads);
+    const Image image = renderScene(scene, {run.path, run.threads});
     ASSERT_EQ(image.pixels.size(), reference.pixels.size());
     size_t differing = 0;
     for (size_t i = 0; i < image.pixels.size(); ++i) differing += image.pixels[i] != reference.pixels[i];
@@ -686,5 +688,36 @@ TEST_P(GoldenScenes, SamePixelsOnEveryPathAndThreadCount) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GoldenScenes, ::testing::ValuesIn(kScenes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+class GoldenScenesBySimdLevel : public ::testing::TestWithParam<std::tuple<GoldenScene, d3d8sw::SimdLevel>> {};
+
+}  // namespace
+
+// Each instruction set of the specialised spans, on one and two threads, must give the
+// reference rasteriser's pixels exactly; a set the processor lacks is skipped.
+TEST_P(GoldenScenesBySimdLevel, SamePixelsAsTheReference) {
+  const auto& [scene, level] = GetParam();
+  if (!d3d8sw::SimdLevelSupported(level)) GTEST_SKIP() << simdLevelName(level) << ": not on this processor";
+  const Image reference = renderScene(scene, {d3d8sw::RasterPath::Reference, 1});
+  ASSERT_EQ(reference.pixels.size(), static_cast<size_t>(scene.width) * scene.height);
+  for (int threads : {1, 2}) {
+    const Image image = renderScene(scene, {d3d8sw::RasterPath::Optimised, threads, level});
+    ASSERT_EQ(image.pixels.size(), reference.pixels.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < image.pixels.size(); ++i) differing += image.pixels[i] != reference.pixels[i];
+    EXPECT_EQ(differing, 0u) << simdLevelName(level) << ", " << threads << " threads";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, GoldenScenesBySimdLevel,
+                         ::testing::Combine(::testing::ValuesIn(kScenes),
+                                            ::testing::Values(d3d8sw::SimdLevel::Scalar, d3d8sw::SimdLevel::Avx2,
+                                                              d3d8sw::SimdLevel::Avx512)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  simdLevelName(std::get<1>(info.param));
+                         });
 
 }  // namespace kelvane::test

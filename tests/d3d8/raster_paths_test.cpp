@@ -75,13 +75,26 @@ PeerScene litScene() {
   return s;
 }
 
-enum class SceneKind { TriangleSoup, LitTexturedFogged };
+// The lit scene with a sphere of 2 500 vertices in one draw, whose vertices the threads
+// share, seen from nearer, over a floor that the near plane clips.
+PeerScene denseLitScene() {
+  PeerScene s = litScene();
+  s.meshes[0] = sphereMesh(49, 49);
+  s.meshes[0].world = translation(0.0f, 0.8f, 0.0f);
+  s.meshes[0].material.Specular = D3DCOLORVALUE{0.8f, 0.8f, 0.8f, 1.0f};
+  s.meshes[0].material.Power = 16.0f;
+  s.meshes[0].textured = true;
+  s.view = lookAtLH({0.5f, 0.4f, -2.2f}, {0.0f, 0.5f, 0.0f}, {0.0f, 1.0f, 0.0f});
+  return s;
+}
+
+enum class SceneKind { TriangleSoup, LitTexturedFogged, DenseLit };
 
 Image render(SceneKind kind, const d3d8sw::RasterOptions& options) {
   TestDevice device(160, 120);
   if (!device.ok() || !d3d8sw::SetRasterOptions(device.get(), options)) return {};
-  if (kind == SceneKind::LitTexturedFogged) {
-    if (!drawOnDevice(device.get(), litScene())) return {};
+  if (kind == SceneKind::LitTexturedFogged || kind == SceneKind::DenseLit) {
+    if (!drawOnDevice(device.get(), kind == SceneKind::DenseLit ? denseLitScene() : litScene())) return {};
   } else {
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF102030, 1.0f, 0);
     device->BeginScene();
@@ -115,6 +128,7 @@ TEST_P(RasterPaths, OptimisedEqualsReferenceOnAnyThreadCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RasterPaths,
-                         ::testing::Values(SceneKind::TriangleSoup, SceneKind::LitTexturedFogged));
+                         ::testing::Values(SceneKind::TriangleSoup, SceneKind::LitTexturedFogged,
+                                           SceneKind::DenseLit));
 
 }  // namespace kelvane::test

@@ -30,19 +30,26 @@ void textured(IDirect3DDevice8* d, IDirect3DTexture8* t) {
   d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
 }
 
-// A 160 x 80 grid of quads of 0.8 x 1.2 pixels, colours varying per vertex: more
-// triangles than one record holds.
-void drawFineGrid(IDirect3DDevice8* d) {
+// A 160 x 80 grid of quads of 0.8 x 1.2 pixels, colours and texture coordinates varying
+// per vertex, row after row: more triangles than one record holds.
+constexpr int kGridColumns = 160, kGridRows = 80;
+
+std::vector<ScreenVertex> fineGrid() {
   std::vector<ScreenVertex> v;
-  for (int j = 0; j < 80; ++j)
-    for (int i = 0; i < 160; ++i) {
-      const float x = 0.8f * i, y = 1.2f * j;
+  for (int j = 0; j < kGridRows; ++j)
+    for (int i = 0; i < kGridColumns; ++i) {
+      const float x = 0.8f * i, y = 1.2f * j, u = 0.11f * i, w = 0.07f * j;
       const D3DCOLOR c = D3DCOLOR_ARGB(255, (i * 7) & 255, (j * 13) & 255, ((i + j) * 5) & 255);
       const D3DCOLOR e = D3DCOLOR_ARGB(255, (j * 11) & 255, (i * 3) & 255, 200);
-      const ScreenVertex a{x, y, 0.5f, 1, c, 0, 0}, b{x + 0.8f, y, 0.5f, 1, e, 0, 0};
-      const ScreenVertex p{x, y + 1.2f, 0.5f, 1, e, 0, 0}, q{x + 0.8f, y + 1.2f, 0.5f, 1, c, 0, 0};
+      const ScreenVertex a{x, y, 0.5f, 1, c, u, w}, b{x + 0.8f, y, 0.5f, 1, e, u + 0.11f, w};
+      const ScreenVertex p{x, y + 1.2f, 0.5f, 1, e, u, w + 0.07f}, q{x + 0.8f, y + 1.2f, 0.5f, 1, c, u + 0.11f, w + 0.07f};
       v.insert(v.end(), {a, b, p, b, q, p});
     }
+  return v;
+}
+
+void drawFineGrid(IDirect3DDevice8* d) {
+  const std::vector<ScreenVertex> v = fineGrid();
   d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(v.size() / 3), v.data(), sizeof(ScreenVertex));
 }
 
@@ -127,6 +134,90 @@ TEST_P(RecordedDraws, FlushKeepsPrimitiveOrderAndResources) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, RecordedDraws, ::testing::ValuesIn(kSequences),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The states of the grid: a record fills up by its triangle count untextured, and first by
+// the interpolated values it holds with a mipmapped texture and a second stage.
+struct GridStates {
+  const char* name;
+  bool textured;
+};
+
+const GridStates kGridStates[] = {{"untextured", false}, {"two_stages_mipmapped", true}};
+
+void PrintTo(const GridStates& states, std::ostream* out) { *out << states.name; }
+
+// The grid as one draw, or one draw per row with a flush (EndScene) after each.
+Image renderGrid(const GridStates& states, bool rowByRow, int threads) {
+  TestDevice device(kWidth, kHeight);
+  if (!device.ok() || !d3d8sw::SetRasterOptions(device.get(), {d3d8sw::RasterPath::Optimised, threads})) return {};
+  IDirect3DDevice8* d = device.get();
+  IDirect3DTexture8* texture = nullptr;
+  if (states.textured && SUCCEEDED(d->CreateTexture(16, 16, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture))) {
+    for (DWORD l = 0; l < texture->GetLevelCount(); ++l) {
+      D3DLOCKED_RECT r;
+      texture->LockRect(l, &r, nullptr, 0);
+      const int n = 16 >> l;
+      for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+          reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(r.pBits) + y * r.Pitch)[x] =
+              0xFF000000u | static_cast<uint32_t>((x * 40 + y * 70 + static_cast<int>(l) * 90) * 2654435761u >> 8);
+      texture->UnlockRect(l);
+    }
+  }
+  d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF203040, 1.0f, 0);
+  d->BeginScene();
+  baseStates(d);
+  if (texture) {
+    d->SetTexture(0, texture);
+    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    d->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+    d->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    d->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_LINEAR);
+    d->SetRenderState(D3DRS_TEXTUREFACTOR, 0xFF302010);
+    d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_ADD);
+    d->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TFACTOR);
+    d->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
+  }
+  const std::vector<ScreenVertex> v = fineGrid();
+  const size_t rowVertices = v.size() / kGridRows;
+  if (!rowByRow) {
+    d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(v.size() / 3), v.data(), sizeof(ScreenVertex));
+  } else {
+    for (size_t first = 0; first < v.size(); first += rowVertices) {
+      d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(rowVertices / 3), v.data() + first,
+                         sizeof(ScreenVertex));
+      d->EndScene();
+      d->BeginScene();
+    }
+  }
+  d->SetTexture(0, nullptr);
+  d->EndScene();
+  if (texture) texture->Release();
+  return device.capture();
+}
+
+class FullRecords : public ::testing::TestWithParam<GridStates> {};
+
+}  // namespace
+
+TEST_P(FullRecords, WhereARecordFillsUpDoesNotShow) {
+  const Image rows = renderGrid(GetParam(), true, 1);
+  ASSERT_EQ(rows.pixels.size(), static_cast<size_t>(kWidth * kHeight));
+  for (int threads : {1, 2}) {
+    const Image whole = renderGrid(GetParam(), false, threads);
+    ASSERT_EQ(whole.pixels.size(), rows.pixels.size());
+    int differing = 0;
+    for (size_t i = 0; i < whole.pixels.size(); ++i) differing += whole.pixels[i] != rows.pixels[i];
+    EXPECT_EQ(differing, 0) << threads << " threads";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, FullRecords, ::testing::ValuesIn(kGridStates),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace kelvane::test

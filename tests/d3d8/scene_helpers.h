@@ -69,6 +69,16 @@ inline D3DMATERIAL8 material(D3DCOLORVALUE diffuse, D3DCOLORVALUE ambient) {
   return m;
 }
 
+// The name a test or message gives an instruction set of the specialised spans.
+inline const char* simdLevelName(d3d8sw::SimdLevel level) {
+  switch (level) {
+    case d3d8sw::SimdLevel::Scalar: return "scalar";
+    case d3d8sw::SimdLevel::Avx2: return "avx2";
+    case d3d8sw::SimdLevel::Avx512: return "avx512";
+    default: return "best";
+  }
+}
+
 // 0..1 to a frame buffer level, as the device rounds.
 inline int level(float v) { return static_cast<int>(std::lround(std::fmin(1.0f, std::fmax(0.0f, v)) * 255.0f)); }
 

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -172,6 +174,8 @@ Image renderCase(const StateCase& c, const d3d8sw::RasterOptions& options) {
   return device.capture();
 }
 
+void PrintTo(const StateCase& c, std::ostream* out) { *out << c.name; }
+
 class SpanStates : public ::testing::TestWithParam<StateCase> {};
 
 }  // namespace
@@ -197,6 +201,96 @@ TEST_P(SpanStates, EveryPathGivesTheReferencePixels) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SpanStates, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+class SpanStatesBySimdLevel : public ::testing::TestWithParam<std::tuple<StateCase, d3d8sw::SimdLevel>> {};
+
+}  // namespace
+
+// Each instruction set of the specialised spans, on one and two threads; a set the
+// processor lacks is skipped.
+TEST_P(SpanStatesBySimdLevel, SamePixelsAsTheReference) {
+  const auto& [stateCase, level] = GetParam();
+  if (!d3d8sw::SimdLevelSupported(level)) GTEST_SKIP() << simdLevelName(level) << ": not on this processor";
+  const Image reference = renderCase(stateCase, {d3d8sw::RasterPath::Reference, 1});
+  ASSERT_EQ(reference.pixels.size(), 160u * 120u);
+  for (int threads : {1, 2}) {
+    const Image image = renderCase(stateCase, {d3d8sw::RasterPath::Optimised, threads, level});
+    ASSERT_EQ(image.pixels.size(), reference.pixels.size());
+    int differing = 0;
+    for (size_t i = 0; i < image.pixels.size(); ++i) differing += image.pixels[i] != reference.pixels[i];
+    EXPECT_EQ(differing, 0) << simdLevelName(level) << ", " << threads << " threads";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpanStatesBySimdLevel,
+                         ::testing::Combine(::testing::ValuesIn(kCases),
+                                            ::testing::Values(d3d8sw::SimdLevel::Scalar, d3d8sw::SimdLevel::Avx2,
+                                                              d3d8sw::SimdLevel::Avx512)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  simdLevelName(std::get<1>(info.param));
+                         });
+
+namespace {
+
+// Pre-transformed triangles reaching a million pixels off the target, whose edge values
+// pass 2^51 (beyond what AVX2 converts through doubles), textured and shaded so that the
+// pixels show any difference in the barycentrics.
+Image renderHugeTriangles(const d3d8sw::RasterOptions& options) {
+  TestDevice device(160, 120);
+  if (!device.ok() || !d3d8sw::SetRasterOptions(device.get(), options)) return {};
+  IDirect3DDevice8* d = device.get();
+  IDirect3DTexture8* texture = makeTexture(d, TextureKind::Mipmapped);
+  d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF102030, 1.0f, 0);
+  d->BeginScene();
+  baseStates(d);
+  d->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+  d->SetTexture(0, texture);
+  d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+  d->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+  d->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+  d->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_LINEAR);
+  const ScreenVertex huge[3] = {{-900000.0f, -700000.0f, 0.2f, 0.5f, 0xFFFF0000, -4000.0f, -3000.0f},
+                                {950000.0f, 20.0f, 0.7f, 1.0f, 0xFF00FF00, 5000.0f, 10.0f},
+                                {30.0f, 880000.0f, 0.4f, 2.0f, 0xFF0000FF, 3.0f, 4000.0f}};
+  d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, huge, sizeof(ScreenVertex));
+  const ScreenVertex nearer[3] = {{-300000.0f, 60.0f, 0.1f, 1.0f, 0xFFFFFFFF, 0.0f, 0.0f},
+                                  {400000.0f, -50000.0f, 0.1f, 1.0f, 0xFF808080, 900.0f, 40.0f},
+                                  {80.0f, 70.0f, 0.1f, 1.0f, 0xFF404040, 1.0f, 1.0f}};
+  d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, nearer, sizeof(ScreenVertex));
+  d->SetTexture(0, nullptr);
+  d->EndScene();
+  if (texture) texture->Release();
+  return device.capture();
+}
+
+class HugeTrianglesBySimdLevel : public ::testing::TestWithParam<d3d8sw::SimdLevel> {};
+
+}  // namespace
+
+TEST_P(HugeTrianglesBySimdLevel, SamePixelsAsTheReference) {
+  const d3d8sw::SimdLevel level = GetParam();
+  if (!d3d8sw::SimdLevelSupported(level)) GTEST_SKIP() << simdLevelName(level) << ": not on this processor";
+  const Image reference = renderHugeTriangles({d3d8sw::RasterPath::Reference, 1});
+  ASSERT_EQ(reference.pixels.size(), 160u * 120u);
+  int drawn = 0;
+  for (uint32_t p : reference.pixels) drawn += (p & 0xFFFFFF) != 0x102030;
+  EXPECT_EQ(drawn, 160 * 120) << "the triangles should cover the whole target";
+  const Image image = renderHugeTriangles({d3d8sw::RasterPath::Optimised, 1, level});
+  ASSERT_EQ(image.pixels.size(), reference.pixels.size());
+  int differing = 0;
+  for (size_t i = 0; i < image.pixels.size(); ++i) differing += image.pixels[i] != reference.pixels[i];
+  EXPECT_EQ(differing, 0) << simdLevelName(level);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HugeTrianglesBySimdLevel,
+                         ::testing::Values(d3d8sw::SimdLevel::Scalar, d3d8sw::SimdLevel::Avx2,
+                                           d3d8sw::SimdLevel::Avx512),
+                         [](const auto& info) { return std::string(simdLevelName(info.param)); });
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "caps.h"
 #include "pixel_format.h"
+#include "span_modes.h"
 
 namespace d3d8sw {
 
@@ -46,6 +47,7 @@ Device::Device(IDirect3D8* direct3d, UINT adapter, D3DDEVTYPE type, HWND focusWi
   direct3d_->AddRef();
   link_->device = this;
   link_->flush = [](IDirect3DDevice8* device) { static_cast<Device*>(device)->flushPending(); };
+  triangleValues_.resize(kMaxPendingValues);
   setRasterOptions(defaultOptions());
 }
 
@@ -69,6 +71,7 @@ ULONG Device::Release() {
 void Device::setRasterOptions(const RasterOptions& options) {
   flushPending();
   options_ = options;
+  options_.simd = resolveSimdLevel(options.simd);
   const bool banded = options.path == RasterPath::Optimised || options.path == RasterPath::Generic;
   const int threads = !banded ? 1 : options.threads > 0 ? std::min(options.threads, 64) : defaultThreadCount();
   if (!pool_ || pool_->size() != threads) pool_ = std::make_unique<ThreadPool>(threads);

@@ -192,6 +192,8 @@ class Device final : public IDirect3DDevice8 {
     SpanFunction span;
   };
   std::vector<Triangle> triangles_;
+  std::vector<float> triangleValues_;  // kMaxPendingValues, never reallocated: records point in
+  size_t triangleValuesUsed_ = 0;
   std::vector<PendingDraw> pendingDraws_;
   std::vector<Texture*> pendingTextures_;
   std::vector<std::vector<uint32_t>> tileTriangles_;

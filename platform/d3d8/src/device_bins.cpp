@@ -65,6 +65,7 @@ void Device::flushPending() {
     }
   }
   triangles_.clear();
+  triangleValuesUsed_ = 0;
   pendingDraws_.clear();
   for (Texture* texture : pendingTextures_) texture->Release();
   pendingTextures_.clear();

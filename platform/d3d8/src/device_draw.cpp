@@ -114,7 +114,7 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
   if (options_.path == RasterPath::None) return D3D_OK;
 
   validate();
-  span_ = options_.path == RasterPath::Optimised ? selectSpanFunction(drawState_, renderTarget()) : genericSpan;
+  span_ = options_.path == RasterPath::Optimised ? selectSpanFunction(drawState_, renderTarget(), options_.simd) : genericSpan;
   const DrawState& ds = drawState_;
   // Points, lines and unfilled triangles are drawn at once, after what was recorded.
   const bool filled = type >= D3DPT_TRIANGLELIST && ds.fillMode != D3DFILL_POINT && ds.fillMode != D3DFILL_WIREFRAME;
@@ -127,10 +127,25 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
   } else {
     if (clipVertices_.size() < used) clipVertices_.resize(used);
     if (vertexDone_.size() < used) vertexDone_.resize(used);
-    transformVertices(ds, layout, vertices, stride, static_cast<UINT>(lo), used, clipVertices_.data());
-    for (UINT i = 0; i < used; ++i) {
-      vertexDone_[i] = insideViewVolume(clipVertices_[i]);
-      if (vertexDone_[i]) projectVertex(ds, clipVertices_[i], &screenVertices_[i]);
+    // Vertices [begin, end): transformed, lit and, inside the view volume, projected.
+    auto vertexRange = [&](UINT begin, UINT end) {
+      transformVertices(ds, layout, vertices, stride, static_cast<UINT>(lo) + begin, end - begin,
+                        clipVertices_.data() + begin);
+      for (UINT i = begin; i < end; ++i) {
+        vertexDone_[i] = insideViewVolume(clipVertices_[i]);
+        if (vertexDone_[i]) projectVertex(ds, clipVertices_[i], &screenVertices_[i]);
+      }
+    };
+    // Many vertices are shared out among the threads; each is computed on its own, so the
+    // share changes no value.
+    const int threads = used >= kParallelVertexThreshold ? pool_->size() : 1;
+    if (threads == 1) {
+      vertexRange(0, used);
+    } else {
+      pool_->run([&](int thread) {
+        const auto share = [&](int t) { return static_cast<UINT>(static_cast<uint64_t>(used) * t / threads); };
+        vertexRange(share(thread), share(thread + 1));
+      });
     }
   }
 
@@ -158,10 +173,12 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
 
   // Triangles: set up and recorded for the flush, or drawn as edges or corner points.
   auto emitScreenTriangle = [&](const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
-    if (triangles_.size() >= kMaxPendingTriangles) flushPending();
+    const size_t valueCount = static_cast<size_t>(triangleValueCount(ds));
+    if (triangles_.size() >= kMaxPendingTriangles || triangleValuesUsed_ + valueCount > kMaxPendingValues)
+      flushPending();
     triangles_.emplace_back();
     Triangle& t = triangles_.back();
-    if (!setupTriangle(ds, target, a, b, c, &t)) {
+    if (!setupTriangle(ds, target, a, b, c, &t, triangleValues_.data() + triangleValuesUsed_)) {
       triangles_.pop_back();
       return;
     }
@@ -178,6 +195,7 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
       }
       return;
     }
+    triangleValuesUsed_ += valueCount;
     if (currentDraw_ < 0) recordDraw();
     t.draw = static_cast<uint32_t>(currentDraw_);
     pendingPixels_ += static_cast<long>(t.maxX - t.minX + 1) * (t.maxY - t.minY + 1);

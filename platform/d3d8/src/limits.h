@@ -19,8 +19,10 @@ inline constexpr int kSubPixelBits = 8;           // fixed-point fraction of scr
 inline constexpr float kGuardBand = 16.0f;        // clip-space x and y limit, times w
 inline constexpr float kMaxScreenCoordinate = 1 << 20;  // pre-transformed vertices beyond are dropped
 inline constexpr int kTileSize = 64;              // pixels per side of a tile, one thread's unit of work
-inline constexpr size_t kMaxPendingTriangles = 2048;  // recorded triangles before they are drawn anyway
+inline constexpr size_t kMaxPendingTriangles = 4096;  // recorded triangles before they are drawn anyway
+inline constexpr size_t kMaxPendingValues = 4096 * 48;  // their interpolated values (floats), 768 KiB
 inline constexpr long kParallelPixelThreshold = 2048;  // bounding-box pixels recorded before threads pay
+inline constexpr unsigned kParallelVertexThreshold = 1024;  // vertices of a draw before threads pay
 
 // Interpolated values per vertex: diffuse rgba, specular rgba, fog factor, then four
 // texture coordinates per stage.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "deterministic_log2.h"
 #include "pipeline.h"
 #include "resources.h"
 #include "texture_filter.h"
@@ -33,14 +34,14 @@ inline bool compare(DWORD func, T value, T reference) {
 // Level of detail (log2 of texels per pixel) from the exact screen derivatives of
 // u = N / D, where N and D are the barycentric sums of u / w and 1 / w.
 [[gnu::always_inline]] inline float levelOfDetail(const Triangle& t, const StageSetup& stage, int index, float u, float v, float invW) {
-  const float* g = t.textureGradients[index];
+  const float* g = t.textureGradients(index);
   const auto& base = stage.texture->level(0);
   const float w = static_cast<float>(base.width) / invW, h = static_cast<float>(base.height) / invW;
   const float ux = (g[0] - u * t.invWGradient[0]) * w, vx = (g[2] - v * t.invWGradient[0]) * h;
   const float uy = (g[1] - u * t.invWGradient[1]) * w, vy = (g[3] - v * t.invWGradient[1]) * h;
   const float rho2 = std::max(ux * ux + vx * vx, uy * uy + vy * vy);
   if (!(rho2 > 0.0f) || !std::isfinite(rho2)) return 0.0f;
-  return 0.5f * std::log2(rho2);
+  return 0.5f * deterministicLog2(rho2);
 }
 
 inline float blendFactor(DWORD factor, int channel, const Color& src, const Color& dst, bool source) {

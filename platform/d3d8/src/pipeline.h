@@ -7,11 +7,14 @@
 #include <cstdint>
 
 #include "d3d8/d3d8.h"
+#include "d3d8/software_device.h"
 #include "limits.h"
 
 namespace d3d8sw {
 
 class Texture;
+struct RenderTarget;
+struct Triangle;
 
 struct Color {
   float r, g, b, a;
@@ -106,6 +109,8 @@ struct DrawState {
   struct SpanCombine {
     uint8_t colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
   } spanCombine;
+  // The scalar instance, which the vector spans hand short spans to.
+  void (*scalarSpan)(const DrawState&, const RenderTarget&, const Triangle&, int, int, int, float*);
 };
 
 // The pixels a draw writes.
@@ -135,20 +140,27 @@ struct ScreenVertex {
 // A triangle ready for rasterisation. Edge i (opposite vertex i) is
 // E_i(px, py) = a * px + b * py + c on integer pixel centres; a pixel is covered when
 // E_i + bias_i >= 0 for all three (the bias of -1 keeps pixels on non top-left edges out).
+// The interpolated values live outside the record, only as many as the draw uses.
 struct Triangle {
   int64_t edgeA[3], edgeB[3], edgeC[3];
   int64_t bias[3];
   int minX, maxX, minY, maxY;  // inclusive pixel bounds, inside the clip rectangle
   float invArea;
-  float dbdx[3], dbdy[3];  // barycentric change per pixel
   float z[3], invW[3];
-  float varyings[3][kMaxVaryings];  // premultiplied by 1/w
-  // Screen derivatives of 1/w and, per stage needing a level of detail, of u/w and v/w
-  // (d/dx, d/dy each).
-  float invWGradient[2];
-  float textureGradients[kMaxTextureStages][4];
-  uint32_t draw;  // the recorded draw whose state the triangle is shaded with
+  float invWGradient[2];  // screen derivatives of 1/w (d/dx, d/dy)
+  uint32_t draw;          // the recorded draw whose state the triangle is shaded with
+  int varyingStride;      // the draw's varyingCount
+  // triangleValueCount values: vertex i's varyings (premultiplied by 1/w) from
+  // values[i * varyingStride], then per texture stage the screen derivatives of u/w and v/w
+  // (du/dx, du/dy, dv/dx, dv/dy; set for the stages needing a level of detail).
+  float* values;
+
+  float varying(int vertex, int k) const { return values[vertex * varyingStride + k]; }
+  const float* textureGradients(int stage) const { return values + 3 * varyingStride + 4 * stage; }
 };
+
+// The values a triangle of a draw with this state keeps beside its record.
+inline int triangleValueCount(const DrawState& state) { return 3 * state.varyingCount + 4 * state.stageCount; }
 
 // One covered pixel with its interpolated values.
 struct Fragment {
@@ -178,8 +190,9 @@ bool insideViewVolume(const ClipVertex& v);
 void projectVertex(const DrawState& state, const ClipVertex& in, ScreenVertex* out);
 
 // False when the triangle is culled, degenerate or covers no pixel of the target.
+// `values` receives triangleValueCount(state) floats, which must outlive the record.
 bool setupTriangle(const DrawState& state, const RenderTarget& target, const ScreenVertex& v0,
-                   const ScreenVertex& v1, const ScreenVertex& v2, Triangle* out);
+                   const ScreenVertex& v1, const ScreenVertex& v2, Triangle* out, float* values);
 
 Color sampleTexture(const StageSetup& stage, float u, float v, float lod);
 Color combineStages(const DrawState& state, const Fragment& fragment, const Color* texels);
@@ -194,8 +207,9 @@ void genericSpan(const DrawState& state, const RenderTarget& target, const Trian
                  float* scratch);
 // The span specialised for the state (depth first, only the values it reads
 // interpolated, the sampler, stage and fog inlined, the generic arithmetic in the same
-// order), or genericSpan when none covers it. Once per draw; fills state.spanCombine.
-SpanFunction selectSpanFunction(DrawState& state, const RenderTarget& target);
+// order) with the vector instructions of `level`, or genericSpan when none covers it.
+// Once per draw; fills state.spanCombine.
+SpanFunction selectSpanFunction(DrawState& state, const RenderTarget& target, SimdLevel level);
 
 // Rasterisers: the optimised one covers the pixels of the triangle inside the rectangle
 // [x0, x1] x [y0, y1] (a tile) span by span; the reference one covers everything, one

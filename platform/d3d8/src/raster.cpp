@@ -67,7 +67,7 @@ void genericSpan(const DrawState& state, const RenderTarget& target, const Trian
     const float w = 1.0f / invW[j];
     float* out = varyings + static_cast<size_t>(j) * kMaxVaryings;
     for (int k = 0; k < count; ++k)
-      out[k] = (b0[j] * t.varyings[0][k] + b1[j] * t.varyings[1][k] + b2[j] * t.varyings[2][k]) * w;
+      out[k] = (b0[j] * t.varying(0, k) + b1[j] * t.varying(1, k) + b2[j] * t.varying(2, k)) * w;
   }
   for (int j = 0; j < n; ++j) {
     const Fragment f{x0 + j, y, z[j], invW[j], varyings + static_cast<size_t>(j) * kMaxVaryings, &t};

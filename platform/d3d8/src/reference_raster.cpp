@@ -23,7 +23,7 @@ void referenceRasterTriangle(const DrawState& state, const RenderTarget& target,
       const float invW = b0 * t.invW[0] + b1 * t.invW[1] + b2 * t.invW[2];
       const float w = 1.0f / invW;
       for (int k = 0; k < state.varyingCount; ++k)
-        varyings[k] = (b0 * t.varyings[0][k] + b1 * t.varyings[1][k] + b2 * t.varyings[2][k]) * w;
+        varyings[k] = (b0 * t.varying(0, k) + b1 * t.varying(1, k) + b2 * t.varying(2, k)) * w;
       shadeFragment(state, target, Fragment{x, y, z, invW, varyings, &t});
     }
   }

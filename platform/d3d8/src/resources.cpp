@@ -2,7 +2,9 @@
 #include "resources.h"
 
 #include <algorithm>
+#include <bit>
 
+#include "limits.h"
 #include "pixel_format.h"
 
 namespace d3d8sw {
@@ -23,6 +25,9 @@ HRESULT PoolMember::device(IDirect3DDevice8** out) const {
   (*out)->AddRef();
   return D3D_OK;
 }
+
+static_assert(std::bit_width(static_cast<unsigned>(kMaxTextureSize)) <= MipTable::kSize,
+              "a full mip chain must fit the level table");
 
 int fullMipCount(int width, int height) {
   int levels = 1;
@@ -55,15 +60,25 @@ Texture::Texture(std::shared_ptr<DeviceLink> link, int width, int height, int le
   const int bytes = colorFormatBytes(format);
   levels_.resize(levels);
   locked_.assign(levels, false);
+  size_t chain = 0;
   for (auto& level : levels_) {
     level.width = width;
     level.height = height;
     level.pitch = width * bytes;
+    level.offset = static_cast<int>(chain);
     level.texels.assign(static_cast<size_t>(level.pitch) * height, 0);
-    level.argb.assign(static_cast<size_t>(width) * height, 0);
-    decodeToArgb(format_, level.texels.data(), level.argb.data(), width * height);
+    chain += static_cast<size_t>(width) * height;
     width = std::max(1, width / 2);
     height = std::max(1, height / 2);
+  }
+  argbChain_.assign(chain, 0);
+  for (int i = 0; i < levels; ++i) {
+    TextureLevel& level = levels_[i];
+    level.argb = argbChain_.data() + level.offset;
+    decodeToArgb(format_, level.texels.data(), level.argb, level.width * level.height);
+    mipTable_.width[i] = level.width;
+    mipTable_.height[i] = level.height;
+    mipTable_.offset[i] = level.offset;
   }
 }
 
@@ -92,7 +107,7 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, 
 HRESULT Texture::UnlockRect(UINT level) {
   if (level >= levels_.size() || !locked_[level]) return D3DERR_INVALIDCALL;
   auto& l = levels_[level];
-  decodeToArgb(format_, l.texels.data(), l.argb.data(), l.width * l.height);
+  decodeToArgb(format_, l.texels.data(), l.argb, l.width * l.height);
   locked_[level] = false;
   return D3D_OK;
 }

@@ -55,13 +55,21 @@ class PoolMember {
 };
 
 // One mip level: the texels as the application wrote them and their 32-bit ARGB form,
-// which sampling reads.
+// which sampling reads: rows of `width` at `offset` texels into the texture's chain.
 struct TextureLevel {
   int width = 0;
   int height = 0;
   int pitch = 0;
   std::vector<uint8_t> texels;
-  std::vector<uint32_t> argb;
+  uint32_t* argb = nullptr;
+  int offset = 0;
+};
+
+// Every level's width, height and chain offset, for vector lanes that look them up by level
+// (the full chain of the largest texture has 13 levels).
+struct MipTable {
+  static constexpr int kSize = 16;
+  int32_t width[kSize], height[kSize], offset[kSize];
 };
 
 class Texture final : public RefCounted<IDirect3DTexture8>, PoolMember {
@@ -78,9 +86,15 @@ class Texture final : public RefCounted<IDirect3DTexture8>, PoolMember {
 
   int levelCount() const { return static_cast<int>(levels_.size()); }
   const TextureLevel& level(int index) const { return levels_[index]; }
+  // Every level's ARGB texels, largest first, in one block (so that a texel of any level
+  // is one offset from the same base).
+  const uint32_t* argbChain() const { return argbChain_.data(); }
+  const MipTable& mipTable() const { return mipTable_; }
 
  private:
   std::vector<TextureLevel> levels_;
+  std::vector<uint32_t> argbChain_;
+  MipTable mipTable_{};
   std::vector<bool> locked_;
   DWORD usage_;
   D3DFORMAT format_;

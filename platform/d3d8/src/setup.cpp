@@ -24,7 +24,7 @@ int64_t ceilToPixel(int64_t fixed) { return -((-fixed) >> kSubPixelBits); }
 }  // namespace
 
 bool setupTriangle(const DrawState& state, const RenderTarget& target, const ScreenVertex& v0,
-                   const ScreenVertex& v1, const ScreenVertex& v2, Triangle* t) {
+                   const ScreenVertex& v1, const ScreenVertex& v2, Triangle* t, float* values) {
   if (!usable(v0) || !usable(v1) || !usable(v2)) return false;
   const ScreenVertex* v[3] = {&v0, &v1, &v2};
   int64_t x[3], y[3];
@@ -56,6 +56,7 @@ bool setupTriangle(const DrawState& state, const RenderTarget& target, const Scr
 
   // Edge i runs from vertex i+1 to vertex i+2 and weighs vertex i.
   t->invArea = 1.0f / static_cast<float>(absArea);
+  float dbdx[3], dbdy[3];  // barycentric change per pixel
   for (int i = 0; i < 3; ++i) {
     const int a = (i + 1) % 3, b = (i + 2) % 3;
     const int64_t dx = x[b] - x[a], dy = y[b] - y[a];
@@ -65,32 +66,35 @@ bool setupTriangle(const DrawState& state, const RenderTarget& target, const Scr
     t->edgeC[i] = -dx * y[a] + dy * x[a];
     const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
     t->bias[i] = topLeft ? 0 : -1;
-    t->dbdx[i] = static_cast<float>(t->edgeA[i]) * t->invArea;
-    t->dbdy[i] = static_cast<float>(t->edgeB[i]) * t->invArea;
+    dbdx[i] = static_cast<float>(t->edgeA[i]) * t->invArea;
+    dbdy[i] = static_cast<float>(t->edgeB[i]) * t->invArea;
   }
 
   const bool flat = state.shadeMode == D3DSHADE_FLAT;
+  const int stride = state.varyingCount;
+  t->varyingStride = stride;
+  t->values = values;
   for (int i = 0; i < 3; ++i) {
     t->z[i] = v[i]->z;
     t->invW[i] = v[i]->invW;
-    for (int k = 0; k < state.varyingCount; ++k) {
+    for (int k = 0; k < stride; ++k) {
       // Flat shading takes both colours from the first vertex of the primitive.
       const bool fromFirst = flat && k < kVaryingFog;
-      t->varyings[i][k] = (fromFirst ? v0.varyings[k] : v[i]->varyings[k]) * v[i]->invW;
+      values[i * stride + k] = (fromFirst ? v0.varyings[k] : v[i]->varyings[k]) * v[i]->invW;
     }
   }
-  t->invWGradient[0] = t->dbdx[0] * t->invW[0] + t->dbdx[1] * t->invW[1] + t->dbdx[2] * t->invW[2];
-  t->invWGradient[1] = t->dbdy[0] * t->invW[0] + t->dbdy[1] * t->invW[1] + t->dbdy[2] * t->invW[2];
+  t->invWGradient[0] = dbdx[0] * t->invW[0] + dbdx[1] * t->invW[1] + dbdx[2] * t->invW[2];
+  t->invWGradient[1] = dbdy[0] * t->invW[0] + dbdy[1] * t->invW[1] + dbdy[2] * t->invW[2];
   for (int s = 0; s < state.stageCount; ++s) {
     if (!state.stages[s].needsLod) continue;
     const int slot = kVaryingTexture + 4 * s;
-    float* g = t->textureGradients[s];
+    float* g = values + 3 * stride + 4 * s;
     g[0] = g[1] = g[2] = g[3] = 0.0f;
     for (int i = 0; i < 3; ++i) {
-      g[0] += t->dbdx[i] * t->varyings[i][slot];
-      g[1] += t->dbdy[i] * t->varyings[i][slot];
-      g[2] += t->dbdx[i] * t->varyings[i][slot + 1];
-      g[3] += t->dbdy[i] * t->varyings[i][slot + 1];
+      g[0] += dbdx[i] * t->varying(i, slot);
+      g[1] += dbdy[i] * t->varying(i, slot);
+      g[2] += dbdx[i] * t->varying(i, slot + 1);
+      g[3] += dbdy[i] * t->varying(i, slot + 1);
     }
   }
   return true;

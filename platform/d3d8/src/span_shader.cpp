@@ -9,17 +9,12 @@
 #include "output_merge.h"
 #include "pipeline.h"
 #include "resources.h"
+#include "span_modes.h"
 #include "texture_filter.h"
 
 namespace d3d8sw {
 
 namespace {
-
-enum class TexMode { None, Bilinear, Mipmapped };  // None: stage 0 reads opaque white
-enum class FogMode { None, Vertex, Table };
-
-enum : uint8_t { kSelectArg1 = 0, kSelectArg2 = 1, kModulate = 2 };
-enum : uint8_t { kArgTexture = 0, kArgDiffuse = 1 };
 
 constexpr int kChunk = 64;  // pixels whose depth is tested together
 
@@ -62,7 +57,7 @@ struct Chunk {
 
 // Varying v, perspective corrected, for every pixel of the chunk.
 inline void interpolate(const Triangle& t, const Chunk& c, int v, float* out) {
-  const float p0 = t.varyings[0][v], p1 = t.varyings[1][v], p2 = t.varyings[2][v];
+  const float p0 = t.varying(0, v), p1 = t.varying(1, v), p2 = t.varying(2, v);
   for (int i = 0; i < c.count; ++i) out[i] = (c.b0[i] * p0 + c.b1[i] * p1 + c.b2[i] * p2) * c.w[i];
 }
 
@@ -92,8 +87,8 @@ void sampleChunk(const Triangle& t, const StageSetup& stage, Chunk& c) {
     interpolate(t, c, kVaryingTexture + 3, q);
     float lod[kChunk];
     if constexpr (Tex == TexMode::Mipmapped) {
-      // levelOfDetail's expressions, in a loop that vectorises but for the logarithm.
-      const float* g = t.textureGradients[0];
+      // levelOfDetail's expressions, in a loop that vectorises.
+      const float* g = t.textureGradients(0);
       const TextureLevel& base = stage.texture->level(0);
       const float width = static_cast<float>(base.width), height = static_cast<float>(base.height);
       for (int i = 0; i < c.count; ++i) {
@@ -104,7 +99,7 @@ void sampleChunk(const Triangle& t, const StageSetup& stage, Chunk& c) {
       }
       for (int i = 0; i < c.count; ++i) {
         const float rho2 = lod[i];
-        lod[i] = !(rho2 > 0.0f) || !std::isfinite(rho2) ? 0.0f : 0.5f * std::log2(rho2);
+        lod[i] = !(rho2 > 0.0f) || !std::isfinite(rho2) ? 0.0f : 0.5f * deterministicLog2(rho2);
       }
     } else {
       for (int i = 0; i < c.count; ++i) lod[i] = 0.0f;
@@ -229,28 +224,12 @@ void specialisedSpan(const DrawState& s, const RenderTarget& rt, const Triangle&
   }
 }
 
-template <bool DepthTest, TexMode Tex, bool Specular>
-SpanFunction withFog(FogMode fog) {
-  switch (fog) {
-    case FogMode::None: return specialisedSpan<DepthTest, Tex, Specular, FogMode::None>;
-    case FogMode::Vertex: return specialisedSpan<DepthTest, Tex, Specular, FogMode::Vertex>;
-    default: return specialisedSpan<DepthTest, Tex, Specular, FogMode::Table>;
+template <bool DepthTest, TexMode Tex, bool Specular, FogMode Fog>
+struct ScalarSpan {
+  static void run(const DrawState& s, const RenderTarget& rt, const Triangle& t, int y, int x0, int n, float* scratch) {
+    specialisedSpan<DepthTest, Tex, Specular, Fog>(s, rt, t, y, x0, n, scratch);
   }
-}
-
-template <bool DepthTest, TexMode Tex>
-SpanFunction withSpecular(bool specular, FogMode fog) {
-  return specular ? withFog<DepthTest, Tex, true>(fog) : withFog<DepthTest, Tex, false>(fog);
-}
-
-template <bool DepthTest>
-SpanFunction withTexture(TexMode tex, bool specular, FogMode fog) {
-  switch (tex) {
-    case TexMode::None: return withSpecular<DepthTest, TexMode::None>(specular, fog);
-    case TexMode::Bilinear: return withSpecular<DepthTest, TexMode::Bilinear>(specular, fog);
-    default: return withSpecular<DepthTest, TexMode::Mipmapped>(specular, fog);
-  }
-}
+};
 
 bool operation(DWORD op, uint8_t* out) {
   switch (op) {
@@ -313,13 +292,21 @@ bool combineOf(const DrawState& s, DrawState::SpanCombine* k, TexMode* tex) {
 
 }  // namespace
 
-SpanFunction selectSpanFunction(DrawState& s, const RenderTarget& rt) {
+SpanFunction scalarSpan(const SpanKind& kind) { return spanInstance<ScalarSpan>(kind); }
+
+SpanFunction selectSpanFunction(DrawState& s, const RenderTarget& rt, SimdLevel level) {
   if (s.stencil && rt.stencil) return genericSpan;
-  TexMode tex;
-  if (!combineOf(s, &s.spanCombine, &tex)) return genericSpan;
-  const FogMode fog = !s.fog ? FogMode::None : s.fogTableMode != D3DFOG_NONE ? FogMode::Table : FogMode::Vertex;
-  if (rt.depth && s.zTest) return withTexture<true>(tex, s.specularEnable, fog);
-  return withTexture<false>(tex, s.specularEnable, fog);
+  SpanKind kind;
+  if (!combineOf(s, &s.spanCombine, &kind.tex)) return genericSpan;
+  kind.fog = !s.fog ? FogMode::None : s.fogTableMode != D3DFOG_NONE ? FogMode::Table : FogMode::Vertex;
+  kind.depthTest = rt.depth && s.zTest;
+  kind.specular = s.specularEnable;
+  s.scalarSpan = scalarSpan(kind);
+  switch (level) {
+    case SimdLevel::Avx512: return avx512Span(kind);
+    case SimdLevel::Avx2: return avx2Span(kind);
+    default: return scalarSpan(kind);
+  }
 }
 
 }  // namespace d3d8sw

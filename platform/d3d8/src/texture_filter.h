@@ -56,8 +56,8 @@ inline int floorToInt(float v) {
   const uint32_t wx = static_cast<uint32_t>((x - 0.5f - static_cast<float>(x0)) * 256.0f);
   const uint32_t wy = static_cast<uint32_t>((y - 0.5f - static_cast<float>(y0)) * 256.0f);
   const int mx = level.width - 1, my = level.height - 1;
-  const uint32_t* row0 = level.argb.data() + static_cast<size_t>(y0 & my) * level.width;
-  const uint32_t* row1 = level.argb.data() + static_cast<size_t>((y0 + 1) & my) * level.width;
+  const uint32_t* row0 = level.argb + static_cast<size_t>(y0 & my) * level.width;
+  const uint32_t* row1 = level.argb + static_cast<size_t>((y0 + 1) & my) * level.width;
   const int ax0 = x0 & mx, ax1 = (x0 + 1) & mx;
   return bilinear(row0[ax0], row0[ax1], row1[ax0], row1[ax1], wx, wy);
 }

@@ -6,6 +6,9 @@
 #include "d3d8/d3d8caps.h"
 #include "d3d8/d3d8types.h"
 
+// The library hides everything else; these declarations are its interface.
+#pragma GCC visibility push(default)
+
 struct IDirect3DDevice8;
 
 struct IDirect3DResource8Base {
@@ -160,3 +163,5 @@ struct IDirect3D8 {
 
 // Creates the Direct3D object; null unless sdkVersion is D3D_SDK_VERSION.
 extern "C" IDirect3D8* Direct3DCreate8(UINT sdkVersion);
+
+#pragma GCC visibility pop
