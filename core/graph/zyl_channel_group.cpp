@@ -20,10 +20,6 @@ Zyl_ChannelGroup::~Zyl_ChannelGroup() {
   Release();
 }
 
-EngineInterface* Zyl_ChannelGroup::OwnEngine() const {
-  return engineInterface ? engineInterface : globalEngine;
-}
-
 void Zyl_ChannelGroup::ReleaseRecords() {
   channelRequests.clear();
   for (int i = 0; i < parameters.GetItemCount(); ++i) {

@@ -81,7 +81,7 @@ class Zyl_ChannelGroup {
 
   // The count channels of this group compare against: engine count plus the group's own.
   int GetTreeCalculateCount() {
-    EngineInterface* engine = engineInterface != nullptr ? engineInterface : globalEngine;
+    EngineInterface* engine = OwnEngine();
     return (engine != nullptr ? engine->GetTreeCalculateCount() : 0) + treeCount;
   }
   void IncreaseTreeCount();
@@ -102,7 +102,7 @@ class Zyl_ChannelGroup {
   bool WriteGroupFile(ZylFileSaver& saver);
   bool LoadChannelSlot(ZylFileLoader& loader, int slot, int count, GUID* lastType);
   void ReportLoadFailure(const char* text, const GUID& type);
-  EngineInterface* OwnEngine() const;
+  EngineInterface* OwnEngine() const { return engineInterface ? engineInterface : globalEngine; }
 
   bool readOnly = false;
   Zyl_List channels;  // owned Zyl_Channel*, indexed by channelIDIndexNr
