@@ -48,8 +48,11 @@ int clipPolygon(const DrawState& state, ClipVertex* polygon, int count, ClipVert
       const ClipVertex& b = in[(i + 1) % count];
       const float da = planeDistance(a, k);
       const float db = planeDistance(b, k);
-      if (da >= 0.0f) out[produced++] = a;
-      if ((da >= 0.0f) != (db >= 0.0f)) lerpVertex(a, b, da / (da - db), state.varyingCount, &out[produced++]);
+      // A convex polygon gains at most one corner per plane; where rounding makes a sliver
+      // cross a plane more often, the corners beyond the arrays are left out.
+      if (da >= 0.0f && produced < kMaxClipCorners) out[produced++] = a;
+      if ((da >= 0.0f) != (db >= 0.0f) && produced < kMaxClipCorners)
+        lerpVertex(a, b, da / (da - db), state.varyingCount, &out[produced++]);
     }
     count = produced;
     std::swap(in, out);

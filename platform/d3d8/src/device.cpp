@@ -17,7 +17,7 @@ namespace {
 int defaultThreadCount() {
   if (const char* value = std::getenv("KELVANE_D3D8_THREADS")) {
     const int n = std::atoi(value);
-    if (n >= 1 && n <= 64) return n;
+    if (n >= 1 && n <= kMaxThreads) return n;
   }
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
@@ -47,7 +47,6 @@ Device::Device(IDirect3D8* direct3d, UINT adapter, D3DDEVTYPE type, HWND focusWi
   direct3d_->AddRef();
   link_->device = this;
   link_->flush = [](IDirect3DDevice8* device) { static_cast<Device*>(device)->flushPending(); };
-  triangleValues_.resize(kMaxPendingValues);
   setRasterOptions(defaultOptions());
 }
 
@@ -73,9 +72,10 @@ void Device::setRasterOptions(const RasterOptions& options) {
   options_ = options;
   options_.simd = resolveSimdLevel(options.simd);
   const bool banded = options.path == RasterPath::Optimised || options.path == RasterPath::Generic;
-  const int threads = !banded ? 1 : options.threads > 0 ? std::min(options.threads, 64) : defaultThreadCount();
+  const int threads = !banded ? 1 : options.threads > 0 ? std::min(options.threads, kMaxThreads) : defaultThreadCount();
   if (!pool_ || pool_->size() != threads) pool_ = std::make_unique<ThreadPool>(threads);
   scratch_.assign(threads, {});
+  stores_.resize(static_cast<size_t>(threads));
 }
 
 bool SetRasterOptions(IDirect3DDevice8* device, const RasterOptions& options) {

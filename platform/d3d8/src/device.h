@@ -13,6 +13,8 @@
 #include "pipeline.h"
 #include "resources.h"
 #include "thread_pool.h"
+#include "triangle_assembly.h"
+#include "triangle_store.h"
 
 namespace d3d8sw {
 
@@ -150,7 +152,16 @@ class Device final : public IDirect3DDevice8 {
   HRESULT draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* vertices, UINT vertexBytes,
                UINT stride, const uint8_t* indices, UINT indexBytes, D3DFORMAT indexFormat,
                UINT baseVertex);
-  void recordDraw();  // the current state, for the triangles that follow
+  // A record of the current state for the triangles that follow, unless the draw in
+  // progress has one; forgotten again by dropUnusedDraw when no triangle came of it.
+  void recordDraw();
+  void dropUnusedDraw();
+  // The filled triangles of a draw into the stores: on this thread, or shared out among
+  // the threads in rounds. Flushes whenever a store fills up.
+  void assembleOnThisThread(const TriangleAssembly& assembly, uint64_t triangles);
+  void assembleOnThreads(const TriangleAssembly& assembly, uint64_t triangles);
+  // Triangles of `store` from `mark` on are the next to be drawn.
+  void commitTriangles(const TriangleStore& store, size_t mark);
   void unbindStream(bool indicesToo);
   RenderTarget renderTarget();
   HRESULT createFrameBuffers(const D3DPRESENT_PARAMETERS& parameters);
@@ -184,20 +195,21 @@ class Device final : public IDirect3DDevice8 {
   std::vector<ScreenVertex> screenVertices_;
   std::vector<uint8_t> vertexDone_;
   SpanFunction span_ = genericSpan;  // chosen for the current draw
-  // Work recorded since the last flush: the triangles in primitive order, the state of
-  // each draw they came from, the textures those draws read (one reference each), and
-  // per tile the triangles that touch it.
+  // Work recorded since the last flush: the triangles in one store per thread, their
+  // ranges in primitive order, the state of each draw they came from, the textures those
+  // draws read (one reference each), and per tile the triangles that touch it.
   struct PendingDraw {
     DrawState state;
     SpanFunction span;
+    size_t textureCount;  // its references at the end of pendingTextures_
   };
-  std::vector<Triangle> triangles_;
-  std::vector<float> triangleValues_;  // kMaxPendingValues, never reallocated: records point in
-  size_t triangleValuesUsed_ = 0;
+  std::vector<TriangleStore> stores_;
+  std::vector<TriangleRange> ranges_;
   std::vector<PendingDraw> pendingDraws_;
   std::vector<Texture*> pendingTextures_;
-  std::vector<std::vector<uint32_t>> tileTriangles_;
+  std::vector<std::vector<const Triangle*>> tileTriangles_;
   int currentDraw_ = -1;  // record of the draw in progress, -1 before its first triangle
+  size_t trianglesOfDraw_ = 0;  // triangles committed since that record
   long pendingPixels_ = 0;
   std::vector<std::vector<float>> scratch_;
 };

@@ -1,10 +1,12 @@
 // Recorded draws and their flush: triangles wait with the state of their draw until
 // something needs the pixels or changes what the draws read (EndScene, Present, Clear,
-// a texture lock, points and lines, a full record). Then they are sorted into 64 x 64
-// tiles and the threads take tiles from a counter, each tile's triangles in primitive
-// order: every pixel belongs to one tile, so results do not depend on the thread count,
-// and a frame costs one join instead of one per draw.
+// a texture lock, points and lines, a full store). Large draws are set up by all threads,
+// each into its own store, in rounds of consecutive triangles. At the flush the stores'
+// ranges are sorted into 64 x 64 tiles in primitive order and the threads take tiles from
+// a counter: every pixel belongs to one tile, so results do not depend on the thread
+// count, and a frame costs one join instead of one per draw.
 #include <algorithm>
+#include <array>
 #include <atomic>
 
 #include "device.h"
@@ -12,33 +14,123 @@
 namespace d3d8sw {
 
 void Device::recordDraw() {
-  pendingDraws_.push_back(PendingDraw{drawState_, span_});
-  currentDraw_ = static_cast<int>(pendingDraws_.size()) - 1;
+  size_t textures = 0;
   // The draws read the textures at the flush: they must live until then.
   for (int s = 0; s < drawState_.stageCount; ++s) {
     Texture* texture = const_cast<Texture*>(drawState_.stages[s].texture);
     if (!texture) continue;
     texture->AddRef();
     pendingTextures_.push_back(texture);
+    ++textures;
+  }
+  pendingDraws_.push_back(PendingDraw{drawState_, span_, textures});
+  currentDraw_ = static_cast<int>(pendingDraws_.size()) - 1;
+  trianglesOfDraw_ = 0;
+}
+
+void Device::dropUnusedDraw() {
+  if (currentDraw_ < 0 || trianglesOfDraw_ > 0) return;
+  for (size_t i = 0; i < pendingDraws_.back().textureCount; ++i) {
+    pendingTextures_.back()->Release();
+    pendingTextures_.pop_back();
+  }
+  pendingDraws_.pop_back();
+  currentDraw_ = -1;
+}
+
+void Device::commitTriangles(const TriangleStore& store, size_t mark) {
+  if (store.count == mark) return;
+  const Triangle* begin = store.triangles.get() + mark;
+  const Triangle* end = store.triangles.get() + store.count;
+  if (!ranges_.empty() && ranges_.back().end == begin)
+    ranges_.back().end = end;
+  else
+    ranges_.push_back(TriangleRange{begin, end});
+  trianglesOfDraw_ += store.count - mark;
+}
+
+void Device::assembleOnThisThread(const TriangleAssembly& assembly, uint64_t triangles) {
+  TriangleStore& store = stores_[0];
+  TriangleAssembly part = assembly;
+  for (uint64_t next = 0; next < triangles;) {
+    if (currentDraw_ < 0) recordDraw();
+    part.draw = static_cast<uint32_t>(currentDraw_);
+    const size_t mark = store.count;
+    long pixels = 0;
+    next = part.assemble(next, triangles, store, &pixels);
+    commitTriangles(store, mark);
+    pendingPixels_ += pixels;
+    if (next < triangles) flushPending();
+  }
+}
+
+void Device::assembleOnThreads(const TriangleAssembly& assembly, uint64_t triangles) {
+  const int threads = pool_->size();
+  const size_t valueCount = static_cast<size_t>(triangleValueCount(assembly.state));
+  // A round hands each thread as many consecutive triangles as every store has room for
+  // unclipped; a thread whose store fills first (clipping makes more triangles) ends the
+  // round there: what the later threads set up is dropped and set up again after a flush.
+  constexpr size_t kSmallestShare = 256;
+  std::array<uint64_t, kMaxThreads> shareEnd, reached;
+  std::array<size_t, kMaxThreads> marks, valueMarks;
+  std::array<long, kMaxThreads> pixels;
+  TriangleAssembly part = assembly;
+  for (uint64_t next = 0; next < triangles;) {
+    size_t room = SIZE_MAX;
+    for (const TriangleStore& store : stores_) room = std::min(room, store.roomForUnclipped(valueCount));
+    if (room < kSmallestShare) {
+      flushPending();
+      continue;
+    }
+    if (currentDraw_ < 0) recordDraw();
+    part.draw = static_cast<uint32_t>(currentDraw_);
+    const uint64_t round = std::min<uint64_t>(triangles - next, room * threads);
+    for (int t = 0; t < threads; ++t) {
+      shareEnd[t] = next + round * (t + 1) / threads;
+      marks[t] = stores_[t].count;
+      valueMarks[t] = stores_[t].valuesUsed;
+      pixels[t] = 0;
+    }
+    pool_->run([&](int t) {
+      const uint64_t begin = next + round * t / threads;
+      reached[t] = part.assemble(begin, shareEnd[t], stores_[t], &pixels[t]);
+    });
+    int t = 0;
+    for (; t < threads; ++t) {
+      commitTriangles(stores_[t], marks[t]);
+      pendingPixels_ += pixels[t];
+      if (reached[t] < shareEnd[t]) break;
+    }
+    if (t == threads) {
+      next += round;
+      continue;
+    }
+    next = reached[t];
+    for (int later = t + 1; later < threads; ++later) {
+      stores_[later].count = marks[later];
+      stores_[later].valuesUsed = valueMarks[later];
+    }
+    flushPending();
   }
 }
 
 void Device::flushPending() {
-  if (!triangles_.empty()) {
+  if (!ranges_.empty()) {
     const RenderTarget target = renderTarget();
     if (options_.path == RasterPath::Reference) {
-      for (const Triangle& t : triangles_) referenceRasterTriangle(pendingDraws_[t.draw].state, target, t);
+      for (const TriangleRange& range : ranges_)
+        for (const Triangle* t = range.begin; t != range.end; ++t)
+          referenceRasterTriangle(pendingDraws_[t->draw].state, target, *t);
     } else {
       const int tilesX = (width_ + kTileSize - 1) / kTileSize, tilesY = (height_ + kTileSize - 1) / kTileSize;
       const int tileCount = tilesX * tilesY;
       if (tileTriangles_.size() < static_cast<size_t>(tileCount)) tileTriangles_.resize(tileCount);
       for (auto& list : tileTriangles_) list.clear();
-      for (size_t i = 0; i < triangles_.size(); ++i) {
-        const Triangle& t = triangles_[i];
-        for (int ty = t.minY / kTileSize; ty <= t.maxY / kTileSize; ++ty)
-          for (int tx = t.minX / kTileSize; tx <= t.maxX / kTileSize; ++tx)
-            tileTriangles_[static_cast<size_t>(ty) * tilesX + tx].push_back(static_cast<uint32_t>(i));
-      }
+      for (const TriangleRange& range : ranges_)
+        for (const Triangle* t = range.begin; t != range.end; ++t)
+          for (int ty = t->minY / kTileSize; ty <= t->maxY / kTileSize; ++ty)
+            for (int tx = t->minX / kTileSize; tx <= t->maxX / kTileSize; ++tx)
+              tileTriangles_[static_cast<size_t>(ty) * tilesX + tx].push_back(t);
       const int threads = pendingPixels_ >= kParallelPixelThreshold ? pool_->size() : 1;
       for (auto& s : scratch_)
         if (s.size() < scratchFloatsPerPixel * static_cast<size_t>(width_))
@@ -51,10 +143,9 @@ void Device::flushPending() {
           if (tile >= tileCount) return;
           const int x0 = (tile % tilesX) * kTileSize, y0 = (tile / tilesX) * kTileSize;
           const int x1 = std::min(x0 + kTileSize, width_) - 1, y1 = std::min(y0 + kTileSize, height_) - 1;
-          for (uint32_t i : tileTriangles_[tile]) {
-            const Triangle& t = triangles_[i];
-            const PendingDraw& draw = pendingDraws_[t.draw];
-            rasterTriangleInRect(draw.state, target, t, x0, y0, x1, y1, draw.span, scratch);
+          for (const Triangle* t : tileTriangles_[tile]) {
+            const PendingDraw& draw = pendingDraws_[t->draw];
+            rasterTriangleInRect(draw.state, target, *t, x0, y0, x1, y1, draw.span, scratch);
           }
         }
       };
@@ -64,12 +155,13 @@ void Device::flushPending() {
         pool_->run(work);
     }
   }
-  triangles_.clear();
-  triangleValuesUsed_ = 0;
+  ranges_.clear();
+  for (TriangleStore& store : stores_) store.clear();
   pendingDraws_.clear();
   for (Texture* texture : pendingTextures_) texture->Release();
   pendingTextures_.clear();
   currentDraw_ = -1;
+  trianglesOfDraw_ = 0;
   pendingPixels_ = 0;
 }
 

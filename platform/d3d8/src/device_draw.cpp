@@ -92,8 +92,13 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
   const UINT indexSize = indexFormat == D3DFMT_INDEX32 ? 4 : 2;
   auto vertexNumber = [&](uint64_t i) -> uint64_t {
     if (!indices) return base + i;
-    uint32_t value = 0;
-    std::memcpy(&value, indices + i * indexSize, indexSize);
+    if (indexSize == 4) {
+      uint32_t value;
+      std::memcpy(&value, indices + i * 4, 4);
+      return static_cast<uint64_t>(value) + base;
+    }
+    uint16_t value;
+    std::memcpy(&value, indices + i * 2, 2);
     return static_cast<uint64_t>(value) + base;
   };
   uint64_t lo, hi;
@@ -149,97 +154,58 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
     }
   }
 
-  RenderTarget target = renderTarget();
-  auto local = [&](uint64_t i) { return static_cast<UINT>(vertexNumber(i) - lo); };
+  const RenderTarget target = renderTarget();
   const bool pretransformed = layout.pretransformed;
-
-  // Points and lines: rasterised in order as they come.
-  auto emitPoint = [&](UINT a) {
-    if (pretransformed || vertexDone_[a]) rasterPoint(ds, target, screenVertices_[a]);
-  };
-  auto emitLine = [&](const ScreenVertex& a, const ScreenVertex& b) { rasterLine(ds, target, a, b, ds.lastPixel); };
-  auto emitClipLine = [&](UINT a, UINT b) {
-    if (pretransformed || (vertexDone_[a] && vertexDone_[b])) {
-      emitLine(screenVertices_[a], screenVertices_[b]);
-      return;
-    }
-    ClipVertex ca = clipVertices_[a], cb = clipVertices_[b];
-    if (!clipSegment(ds, ca, cb)) return;
-    ScreenVertex sa, sb;
-    projectVertex(ds, ca, &sa);
-    projectVertex(ds, cb, &sb);
-    emitLine(sa, sb);
-  };
-
-  // Triangles: set up and recorded for the flush, or drawn as edges or corner points.
-  auto emitScreenTriangle = [&](const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
-    const size_t valueCount = static_cast<size_t>(triangleValueCount(ds));
-    if (triangles_.size() >= kMaxPendingTriangles || triangleValuesUsed_ + valueCount > kMaxPendingValues)
-      flushPending();
-    triangles_.emplace_back();
-    Triangle& t = triangles_.back();
-    if (!setupTriangle(ds, target, a, b, c, &t, triangleValues_.data() + triangleValuesUsed_)) {
-      triangles_.pop_back();
-      return;
-    }
-    if (ds.fillMode == D3DFILL_WIREFRAME || ds.fillMode == D3DFILL_POINT) {
-      triangles_.pop_back();
-      if (ds.fillMode == D3DFILL_POINT) {
-        rasterPoint(ds, target, a);
-        rasterPoint(ds, target, b);
-        rasterPoint(ds, target, c);
-      } else {
-        emitLine(a, b);
-        emitLine(b, c);
-        emitLine(c, a);
-      }
-      return;
-    }
-    triangleValuesUsed_ += valueCount;
-    if (currentDraw_ < 0) recordDraw();
-    t.draw = static_cast<uint32_t>(currentDraw_);
-    pendingPixels_ += static_cast<long>(t.maxX - t.minX + 1) * (t.maxY - t.minY + 1);
-  };
-  auto emitTriangle = [&](UINT a, UINT b, UINT c) {
-    if (pretransformed || (vertexDone_[a] && vertexDone_[b] && vertexDone_[c])) {
-      emitScreenTriangle(screenVertices_[a], screenVertices_[b], screenVertices_[c]);
-      return;
-    }
-    ClipVertex polygon[12] = {clipVertices_[a], clipVertices_[b], clipVertices_[c]};
-    ClipVertex scratch[12];
-    const int n = clipPolygon(ds, polygon, 3, scratch);
-    ScreenVertex projected[12];
-    for (int i = 0; i < n; ++i) projectVertex(ds, polygon[i], &projected[i]);
-    for (int i = 1; i + 1 < n; ++i) emitScreenTriangle(projected[0], projected[i], projected[i + 1]);
-  };
+  auto local = [&](uint64_t i) { return static_cast<UINT>(vertexNumber(i) - lo); };
 
   switch (type) {
     case D3DPT_POINTLIST:
-      for (uint64_t i = 0; i < count; ++i) emitPoint(local(i));
-      break;
-    case D3DPT_LINELIST:
-      for (uint64_t i = 0; i + 1 < count; i += 2) emitClipLine(local(i), local(i + 1));
-      break;
-    case D3DPT_LINESTRIP:
-      for (uint64_t i = 0; i + 1 < count; ++i) emitClipLine(local(i), local(i + 1));
-      break;
-    case D3DPT_TRIANGLELIST:
-      for (uint64_t i = 0; i + 2 < count; i += 3) emitTriangle(local(i), local(i + 1), local(i + 2));
-      break;
-    case D3DPT_TRIANGLESTRIP:
-      for (uint64_t i = 0; i + 2 < count; ++i) {
-        // Every second triangle of a strip is reversed so that all keep one winding.
-        if (i % 2 == 0)
-          emitTriangle(local(i), local(i + 1), local(i + 2));
-        else
-          emitTriangle(local(i + 1), local(i), local(i + 2));
+      for (uint64_t i = 0; i < count; ++i) {
+        const UINT a = local(i);
+        if (pretransformed || vertexDone_[a]) rasterPoint(ds, target, screenVertices_[a]);
       }
-      break;
-    case D3DPT_TRIANGLEFAN:
-      for (uint64_t i = 1; i + 1 < count; ++i) emitTriangle(local(0), local(i), local(i + 1));
-      break;
-    default: return D3DERR_INVALIDCALL;
+      return D3D_OK;
+    case D3DPT_LINELIST:
+    case D3DPT_LINESTRIP: {
+      const uint64_t step = type == D3DPT_LINELIST ? 2 : 1;
+      for (uint64_t i = 0; i + 1 < count; i += step) {
+        const UINT a = local(i), b = local(i + 1);
+        if (pretransformed || (vertexDone_[a] && vertexDone_[b])) {
+          rasterLine(ds, target, screenVertices_[a], screenVertices_[b], ds.lastPixel);
+          continue;
+        }
+        ClipVertex ca = clipVertices_[a], cb = clipVertices_[b];
+        if (!clipSegment(ds, ca, cb)) continue;
+        ScreenVertex sa, sb;
+        projectVertex(ds, ca, &sa);
+        projectVertex(ds, cb, &sb);
+        rasterLine(ds, target, sa, sb, ds.lastPixel);
+      }
+      return D3D_OK;
+    }
+    default: break;
   }
+
+  const TriangleAssembly assembly{ds,
+                                  target,
+                                  type,
+                                  indices,
+                                  static_cast<int>(indexSize),
+                                  base,
+                                  lo,
+                                  pretransformed,
+                                  pretransformed ? nullptr : clipVertices_.data(),
+                                  screenVertices_.data(),
+                                  vertexDone_.data(),
+                                  0};
+  const uint64_t triangles = TriangleAssembly::triangleCount(type, count);
+  if (!filled)
+    assembly.drawUnfilled(0, triangles);
+  else if (pool_->size() > 1 && triangles >= kParallelTriangleThreshold)
+    assembleOnThreads(assembly, triangles);
+  else
+    assembleOnThisThread(assembly, triangles);
+  if (filled) dropUnusedDraw();
   return D3D_OK;
 }
 

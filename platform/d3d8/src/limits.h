@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace d3d8sw {
 
@@ -18,11 +19,17 @@ inline constexpr unsigned kMaxBufferBytes = 256u << 20;
 inline constexpr int kSubPixelBits = 8;           // fixed-point fraction of screen positions
 inline constexpr float kGuardBand = 16.0f;        // clip-space x and y limit, times w
 inline constexpr float kMaxScreenCoordinate = 1 << 20;  // pre-transformed vertices beyond are dropped
+inline constexpr int kMaxThreads = 64;
 inline constexpr int kTileSize = 64;              // pixels per side of a tile, one thread's unit of work
-inline constexpr size_t kMaxPendingTriangles = 4096;  // recorded triangles before they are drawn anyway
-inline constexpr size_t kMaxPendingValues = 4096 * 48;  // their interpolated values (floats), 768 KiB
+inline constexpr size_t kStoreTriangles = 4096;  // recorded triangles per thread before they are drawn anyway
+inline constexpr size_t kStoreValues = 4096 * 48;  // their interpolated values (floats), 768 KiB
+// Corners of a clipped triangle: nine when six planes cut it, with room for rounding to
+// add a few; the triangles of its fan.
+inline constexpr int kMaxClipCorners = 12;
+inline constexpr size_t kMaxClippedTriangles = kMaxClipCorners - 2;
 inline constexpr long kParallelPixelThreshold = 2048;  // bounding-box pixels recorded before threads pay
 inline constexpr unsigned kParallelVertexThreshold = 1024;  // vertices of a draw before threads pay
+inline constexpr uint64_t kParallelTriangleThreshold = 1024;  // triangles of a draw before threads set them up
 
 // Interpolated values per vertex: diffuse rgba, specular rgba, fog factor, then four
 // texture coordinates per stage.

@@ -182,7 +182,8 @@ void lightVertex(const DrawState& state, const float* cameraPosition, const floa
 float vertexFogFactor(const DrawState& state, float distance);
 float tableFogFactor(const DrawState& state, float depth);
 
-// Clips a convex polygon against the view volume; returns the new vertex count.
+// Clips a convex polygon against the view volume; returns the new vertex count. Both
+// arrays hold kMaxClipCorners vertices (never more are produced).
 int clipPolygon(const DrawState& state, ClipVertex* polygon, int count, ClipVertex* scratch);
 // Clips a segment; false when nothing is left.
 bool clipSegment(const DrawState& state, ClipVertex& a, ClipVertex& b);

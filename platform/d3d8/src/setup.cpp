@@ -16,7 +16,16 @@ bool usable(const ScreenVertex& v) {
          std::isfinite(v.z) && std::isfinite(v.invW);
 }
 
-int64_t snap(float v) { return static_cast<int64_t>(std::lround(v * kFixedScale)); }
+// Nearest fixed-point value, halves away from zero (as lround). |v| < 2^20 (usable), so
+// the scaled value, its truncation and their difference are all exact.
+int64_t snap(float v) {
+  const float scaled = v * kFixedScale;
+  int64_t fixed = static_cast<int64_t>(scaled);
+  const float fraction = scaled - static_cast<float>(fixed);
+  if (fraction >= 0.5f) ++fixed;
+  if (fraction <= -0.5f) --fixed;
+  return fixed;
+}
 
 int64_t floorToPixel(int64_t fixed) { return fixed >> kSubPixelBits; }
 int64_t ceilToPixel(int64_t fixed) { return -((-fixed) >> kSubPixelBits); }
@@ -75,13 +84,15 @@ bool setupTriangle(const DrawState& state, const RenderTarget& target, const Scr
   t->varyingStride = stride;
   t->values = values;
   for (int i = 0; i < 3; ++i) {
+    const float invW = v[i]->invW;
     t->z[i] = v[i]->z;
-    t->invW[i] = v[i]->invW;
-    for (int k = 0; k < stride; ++k) {
-      // Flat shading takes both colours from the first vertex of the primitive.
-      const bool fromFirst = flat && k < kVaryingFog;
-      values[i * stride + k] = (fromFirst ? v0.varyings[k] : v[i]->varyings[k]) * v[i]->invW;
-    }
+    t->invW[i] = invW;
+    float* out = values + i * stride;
+    const float* in = v[i]->varyings;
+    for (int k = 0; k < stride; ++k) out[k] = in[k] * invW;
+    // Flat shading takes both colours from the first vertex of the primitive.
+    if (flat)
+      for (int k = 0; k < std::min(stride, kVaryingFog); ++k) out[k] = v0.varyings[k] * invW;
   }
   t->invWGradient[0] = dbdx[0] * t->invW[0] + dbdx[1] * t->invW[1] + dbdx[2] * t->invW[2];
   t->invWGradient[1] = dbdy[0] * t->invW[0] + dbdy[1] * t->invW[1] + dbdy[2] * t->invW[2];

@@ -1,6 +1,7 @@
 // A fixed set of worker threads that run one task per thread and wait for all of them.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -25,13 +26,15 @@ class ThreadPool {
   void work(int index);
 
   std::vector<std::thread> workers_;
+  // A frame runs many short tasks back to back: workers and the caller spin a little
+  // while before they sleep, since waking a thread costs more than most tasks.
   std::mutex mutex_;
   std::condition_variable start_;
   std::condition_variable done_;
   const std::function<void(int)>* task_ = nullptr;
-  unsigned generation_ = 0;
-  int pending_ = 0;
-  bool stop_ = false;
+  std::atomic<unsigned> generation_{0};
+  std::atomic<int> pending_{0};
+  std::atomic<bool> stop_{false};
 };
 
 }  // namespace d3d8sw

@@ -1,0 +1,41 @@
+// Set-up triangles waiting for the flush, with the interpolated values they point into.
+// Each thread fills one store; the flush reads the stores' ranges in primitive order.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "limits.h"
+#include "pipeline.h"
+
+namespace d3d8sw {
+
+// Each on its own cache line: threads fill their stores side by side.
+struct alignas(64) TriangleStore {
+  // Neither array is ever reallocated: records point into `values`.
+  std::unique_ptr<Triangle[]> triangles = std::make_unique_for_overwrite<Triangle[]>(kStoreTriangles);
+  std::unique_ptr<float[]> values = std::make_unique_for_overwrite<float[]>(kStoreValues);
+  size_t count = 0;
+  size_t valuesUsed = 0;
+
+  // Room, beside `count` triangles and `valuesUsed` values, for every triangle clipping
+  // can make of one more primitive.
+  static bool hasRoomForPrimitive(size_t count, size_t valuesUsed, size_t valueCount) {
+    return count + kMaxClippedTriangles <= kStoreTriangles &&
+           valuesUsed + kMaxClippedTriangles * valueCount <= kStoreValues;
+  }
+  // Primitives that fit when each makes one triangle.
+  size_t roomForUnclipped(size_t valueCount) const {
+    const size_t byValues = valueCount > 0 ? (kStoreValues - valuesUsed) / valueCount : kStoreTriangles;
+    return std::min(kStoreTriangles - count, byValues);
+  }
+  void clear() { count = valuesUsed = 0; }
+};
+
+// Triangles [begin, end) of one store, drawn in this order after the ranges before.
+struct TriangleRange {
+  const Triangle* begin;
+  const Triangle* end;
+};
+
+}  // namespace d3d8sw
