@@ -12,8 +12,9 @@ namespace kelvane::test {
 namespace {
 
 // Overlapping blended triangles, some crossing the screen edges and the near plane,
-// so that drawing order, clipping and coverage rules all show in the pixels.
-void drawTriangleSoup(IDirect3DDevice8* d) {
+// so that drawing order, clipping and coverage rules all show in the pixels. Corners lie
+// within `spread` of a centre in x and y (8: anywhere on screen).
+void drawTriangleSoup(IDirect3DDevice8* d, int count, float spread) {
   uint32_t seed = 12345;
   auto next = [&seed] {
     seed = seed * 1664525u + 1013904223u;
@@ -24,9 +25,13 @@ void drawTriangleSoup(IDirect3DDevice8* d) {
     D3DCOLOR color;
   };
   std::vector<Vertex> vertices;
-  for (int i = 0; i < 600 * 3; ++i) {
-    const auto a = static_cast<DWORD>(next() * 255), r = static_cast<DWORD>(next() * 255);
-    vertices.push_back({next() * 8 - 4, next() * 6 - 3, next() * 6 - 0.5f, D3DCOLOR_ARGB(a, r, 255 - r, 128)});
+  for (int i = 0; i < count; ++i) {
+    const float cx = next() * (8 - spread) - 4 + spread / 2, cy = next() * (6 - spread) - 3 + spread / 2;
+    for (int corner = 0; corner < 3; ++corner) {
+      const auto a = static_cast<DWORD>(next() * 255), r = static_cast<DWORD>(next() * 255);
+      vertices.push_back({cx + (next() - 0.5f) * spread, cy + (next() - 0.5f) * spread, next() * 6 - 0.5f,
+                          D3DCOLOR_ARGB(a, r, 255 - r, 128)});
+    }
   }
   const D3DMATRIX id = identity();
   const D3DMATRIX projection = perspectiveFovLH(1.2f, 160.0f / 120.0f, 0.25f, 20.0f);
@@ -44,7 +49,7 @@ void drawTriangleSoup(IDirect3DDevice8* d) {
   d->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_EXP);
   d->SetRenderState(D3DRS_FOGDENSITY, floatBits(0.2f));
   d->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE);
-  d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 600, vertices.data(), sizeof(Vertex));
+  d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(count), vertices.data(), sizeof(Vertex));
 }
 
 PeerScene litScene() {
@@ -88,7 +93,9 @@ PeerScene denseLitScene() {
   return s;
 }
 
-enum class SceneKind { TriangleSoup, LitTexturedFogged, DenseLit };
+// The large soup is one draw the threads set up together, in rounds whose stores fill up
+// part way (clipping makes more triangles than the round counted on).
+enum class SceneKind { TriangleSoup, LargeTriangleSoup, LitTexturedFogged, DenseLit };
 
 Image render(SceneKind kind, const d3d8sw::RasterOptions& options) {
   TestDevice device(160, 120);
@@ -98,7 +105,10 @@ Image render(SceneKind kind, const d3d8sw::RasterOptions& options) {
   } else {
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF102030, 1.0f, 0);
     device->BeginScene();
-    drawTriangleSoup(device.get());
+    if (kind == SceneKind::LargeTriangleSoup)
+      drawTriangleSoup(device.get(), 12000, 1.0f);
+    else
+      drawTriangleSoup(device.get(), 600, 8.0f);
     device->EndScene();
   }
   return device.capture();
@@ -128,7 +138,8 @@ TEST_P(RasterPaths, OptimisedEqualsReferenceOnAnyThreadCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RasterPaths,
-                         ::testing::Values(SceneKind::TriangleSoup, SceneKind::LitTexturedFogged,
+                         ::testing::Values(SceneKind::TriangleSoup, SceneKind::LargeTriangleSoup,
+                                           SceneKind::LitTexturedFogged,
                                            SceneKind::DenseLit));
 
 }  // namespace kelvane::test

@@ -1,6 +1,7 @@
 // Filled triangles are recorded and drawn at the next flush: what happens between a
 // draw and the flush (a texture released or rewritten, lines drawn at once, a Clear, a
-// draw larger than one record) must not show, on any thread count.
+// draw that records nothing, a draw larger than one record) must not show, on any
+// thread count.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -100,6 +101,23 @@ const Sequence kSequences[] = {
        drawQuad(d, 64, 0, kWidth, kHeight, 0.5f, 0xFFFF0000);
      },
      {{{20, 20}, 0x000000}, {{100, 20}, 0xFF0000}}},
+    {"draw_without_triangles_between_draws",
+     [](IDirect3DDevice8* d) {
+       IDirect3DTexture8* red = solidTexture(d, 0xFFFF0000);
+       IDirect3DTexture8* green = solidTexture(d, 0xFF00FF00);
+       IDirect3DTexture8* blue = solidTexture(d, 0xFF0000FF);
+       textured(d, red);
+       drawQuad(d, 0, 0, 64, kHeight, 0.5f, 0xFFFFFFFF);
+       textured(d, green);
+       drawQuad(d, -40, -40, -8, -8, 0.5f, 0xFFFFFFFF);  // off the target: no triangle
+       textured(d, blue);
+       drawQuad(d, 64, 0, kWidth, kHeight, 0.5f, 0xFFFFFFFF);
+       d->SetTexture(0, nullptr);
+       EXPECT_EQ(green->Release(), 0u) << "a draw that recorded nothing keeps no texture";
+       red->Release();
+       blue->Release();
+     },
+     {{{10, 10}, 0xFF0000}, {{100, 10}, 0x0000FF}}},
     {"draw_larger_than_a_record", drawFineGrid, {}},
 };
 
