@@ -16,15 +16,11 @@ bool usable(const ScreenVertex& v) {
          std::isfinite(v.z) && std::isfinite(v.invW);
 }
 
-// Nearest fixed-point value, halves away from zero (as lround). |v| < 2^20 (usable), so
-// the scaled value, its truncation and their difference are all exact.
+// Nearest fixed-point value, halves away from zero (as lround). |v| < 2^20 (usable): the
+// scaled value plus or minus a half is exact in double, so truncating it rounds.
 int64_t snap(float v) {
-  const float scaled = v * kFixedScale;
-  int64_t fixed = static_cast<int64_t>(scaled);
-  const float fraction = scaled - static_cast<float>(fixed);
-  if (fraction >= 0.5f) ++fixed;
-  if (fraction <= -0.5f) --fixed;
-  return fixed;
+  const double scaled = static_cast<double>(v * kFixedScale);
+  return static_cast<int64_t>(scaled + std::copysign(0.5, scaled));
 }
 
 int64_t floorToPixel(int64_t fixed) { return fixed >> kSubPixelBits; }
