@@ -109,8 +109,8 @@ struct DrawState {
   struct SpanCombine {
     uint8_t colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
   } spanCombine;
-  // The scalar instance, which the vector spans hand short spans to.
-  void (*scalarSpan)(const DrawState&, const RenderTarget&, const Triangle&, int, int, int, float*);
+  // The scalar instance for a few pixels, which the vector spans hand short spans to.
+  void (*narrowSpan)(const DrawState&, const RenderTarget&, const Triangle&, int, int, int, float*);
 };
 
 // The pixels a draw writes.

@@ -310,7 +310,7 @@ void laneSpan(const DrawState& s, const RenderTarget& rt, const Triangle& t, int
 }
 
 // The span functions of lane type V. Spans shorter than kNarrowSpan cost less one pixel at
-// a time than the vector set-up: they go to the draw's scalar instance.
+// a time than the vector set-up: they go to the draw's narrow scalar instance.
 template <class V>
 struct LaneSpans {
   static constexpr int kNarrowSpan = 4;
@@ -319,7 +319,7 @@ struct LaneSpans {
   struct Instance {
     static void run(const DrawState& s, const RenderTarget& rt, const Triangle& t, int y, int x0, int n,
                     float* scratch) {
-      if (n < kNarrowSpan) return s.scalarSpan(s, rt, t, y, x0, n, scratch);
+      if (n < kNarrowSpan) return s.narrowSpan(s, rt, t, y, x0, n, scratch);
       laneSpan<V, DepthTest, Tex, Specular, Fog>(s, rt, t, y, x0, n);
     }
   };

@@ -17,6 +17,9 @@ namespace d3d8sw {
 namespace {
 
 constexpr int kChunk = 64;  // pixels whose depth is tested together
+// The chunk of spans the vector instances hand over, which are a few pixels long: loops
+// over so few values cost more in vector set-up than they save.
+constexpr int kNarrowChunk = 4;
 
 [[gnu::always_inline]] inline uint32_t sampleLevel(const TextureLevel& level, float u, float v) {
   return bilinearWrapped(level, u * static_cast<float>(level.width), v * static_cast<float>(level.height));
@@ -47,15 +50,18 @@ template <TexMode Tex>
 
 // The values of one chunk's surviving pixels, one array per value (loops over them
 // vectorise; each element gets the generic path's expression).
+template <int Size>
 struct Chunk {
+  static constexpr int kSize = Size;
   int count;
-  float b0[kChunk], b1[kChunk], b2[kChunk], z[kChunk], invW[kChunk], w[kChunk];
-  uint32_t depth[kChunk];
-  int x[kChunk];  // offset in the span
-  float diffuse[4][kChunk], texel[4][kChunk], color[4][kChunk], scratch[4][kChunk];
+  float b0[Size], b1[Size], b2[Size], z[Size], invW[Size], w[Size];
+  uint32_t depth[Size];
+  int x[Size];  // offset in the span
+  float diffuse[4][Size], texel[4][Size], color[4][Size], scratch[4][Size];
 };
 
 // Varying v, perspective corrected, for every pixel of the chunk.
+template <class Chunk>
 inline void interpolate(const Triangle& t, const Chunk& c, int v, float* out) {
   const float p0 = t.varying(0, v), p1 = t.varying(1, v), p2 = t.varying(2, v);
   for (int i = 0; i < c.count; ++i) out[i] = (c.b0[i] * p0 + c.b1[i] * p1 + c.b2[i] * p2) * c.w[i];
@@ -72,8 +78,9 @@ inline void combine(uint8_t op, const float* a1, const float* a2, float* out, in
   }
 }
 
-template <TexMode Tex>
+template <TexMode Tex, class Chunk>
 void sampleChunk(const Triangle& t, const StageSetup& stage, Chunk& c) {
+  constexpr int Size = Chunk::kSize;
   if constexpr (Tex == TexMode::None) {
     for (auto& channel : c.texel)
       for (int i = 0; i < c.count; ++i) channel[i] = 1.0f;
@@ -81,11 +88,11 @@ void sampleChunk(const Triangle& t, const StageSetup& stage, Chunk& c) {
     float* u = c.scratch[0];
     float* v = c.scratch[1];
     float* q = c.scratch[2];
-    uint32_t texels[kChunk];
+    uint32_t texels[Size];
     interpolate(t, c, kVaryingTexture, u);
     interpolate(t, c, kVaryingTexture + 1, v);
     interpolate(t, c, kVaryingTexture + 3, q);
-    float lod[kChunk];
+    float lod[Size];
     if constexpr (Tex == TexMode::Mipmapped) {
       // levelOfDetail's expressions, in a loop that vectorises.
       const float* g = t.textureGradients(0);
@@ -121,7 +128,7 @@ void sampleChunk(const Triangle& t, const StageSetup& stage, Chunk& c) {
   }
 }
 
-template <bool DepthTest, TexMode Tex, bool Specular, FogMode Fog>
+template <int Size, bool DepthTest, TexMode Tex, bool Specular, FogMode Fog>
 void specialisedSpan(const DrawState& s, const RenderTarget& rt, const Triangle& t, int y, int x0, int n, float*) {
   const size_t rowStart = static_cast<size_t>(y) * rt.width + x0;
   int64_t e[3];
@@ -129,11 +136,11 @@ void specialisedSpan(const DrawState& s, const RenderTarget& rt, const Triangle&
   const StageSetup& stage = s.stages[0];
   const DrawState::SpanCombine k = s.spanCombine;
   const uint32_t mask = writeMask(s);
-  Chunk c;
-  for (int start = 0; start < n; start += kChunk) {
-    const int m = std::min(kChunk, n - start);
-    float b0[kChunk], b1[kChunk], b2[kChunk], z[kChunk], invW[kChunk];
-    uint32_t depth[kChunk];
+  Chunk<Size> c;
+  for (int start = 0; start < n; start += Size) {
+    const int m = std::min(Size, n - start);
+    float b0[Size], b1[Size], b2[Size], z[Size], invW[Size];
+    uint32_t depth[Size];
     for (int j = 0; j < m; ++j) {
       const int64_t x = start + j;
       b0[j] = static_cast<float>(e[0] + t.edgeA[0] * x) * t.invArea;
@@ -201,7 +208,7 @@ void specialisedSpan(const DrawState& s, const RenderTarget& rt, const Triangle&
 
     uint32_t* colorRow = rt.color + rowStart;
     if (!s.blend && !s.alphaTest) {
-      uint32_t packed[kChunk];
+      uint32_t packed[Size];
       for (int i = 0; i < count; ++i) packed[i] = packColor(c.color[0][i], c.color[1][i], c.color[2][i], c.color[3][i]);
       if constexpr (DepthTest) {
         if (s.zWrite)
@@ -227,7 +234,14 @@ void specialisedSpan(const DrawState& s, const RenderTarget& rt, const Triangle&
 template <bool DepthTest, TexMode Tex, bool Specular, FogMode Fog>
 struct ScalarSpan {
   static void run(const DrawState& s, const RenderTarget& rt, const Triangle& t, int y, int x0, int n, float* scratch) {
-    specialisedSpan<DepthTest, Tex, Specular, Fog>(s, rt, t, y, x0, n, scratch);
+    specialisedSpan<kChunk, DepthTest, Tex, Specular, Fog>(s, rt, t, y, x0, n, scratch);
+  }
+};
+
+template <bool DepthTest, TexMode Tex, bool Specular, FogMode Fog>
+struct NarrowSpan {
+  static void run(const DrawState& s, const RenderTarget& rt, const Triangle& t, int y, int x0, int n, float* scratch) {
+    specialisedSpan<kNarrowChunk, DepthTest, Tex, Specular, Fog>(s, rt, t, y, x0, n, scratch);
   }
 };
 
@@ -301,7 +315,7 @@ SpanFunction selectSpanFunction(DrawState& s, const RenderTarget& rt, SimdLevel 
   kind.fog = !s.fog ? FogMode::None : s.fogTableMode != D3DFOG_NONE ? FogMode::Table : FogMode::Vertex;
   kind.depthTest = rt.depth && s.zTest;
   kind.specular = s.specularEnable;
-  s.scalarSpan = scalarSpan(kind);
+  s.narrowSpan = spanInstance<NarrowSpan>(kind);
   switch (level) {
     case SimdLevel::Avx512: return avx512Span(kind);
     case SimdLevel::Avx2: return avx2Span(kind);
