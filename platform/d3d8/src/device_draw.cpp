@@ -119,7 +119,12 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
   if (options_.path == RasterPath::None) return D3D_OK;
 
   validate();
-  span_ = options_.path == RasterPath::Optimised ? selectSpanFunction(drawState_, renderTarget(), options_.simd) : genericSpan;
+  if (options_.path == RasterPath::Optimised) {
+    span_ = selectSpanFunction(drawState_, renderTarget(), options_.simd);
+  } else {
+    span_ = genericSpan;
+    drawState_.packedSpans = nullptr;
+  }
   const DrawState& ds = drawState_;
   // Points, lines and unfilled triangles are drawn at once, after what was recorded.
   const bool filled = type >= D3DPT_TRIANGLELIST && ds.fillMode != D3DFILL_POINT && ds.fillMode != D3DFILL_WIREFRAME;

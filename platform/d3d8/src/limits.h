@@ -21,6 +21,8 @@ inline constexpr float kGuardBand = 16.0f;        // clip-space x and y limit, t
 inline constexpr float kMaxScreenCoordinate = 1 << 20;  // pre-transformed vertices beyond are dropped
 inline constexpr int kMaxThreads = 64;
 inline constexpr int kTileSize = 64;              // pixels per side of a tile, one thread's unit of work
+inline constexpr int kPackedSpanWidth = 16;       // triangles narrower (in a tile) pack pixels across rows
+inline constexpr int kPackedSpanPixels = 4;       // ... when they cover at least this many
 inline constexpr size_t kStoreTriangles = 4096;  // recorded triangles per thread before they are drawn anyway
 inline constexpr size_t kStoreValues = 4096 * 48;  // their interpolated values (floats), 768 KiB
 // Corners of a clipped triangle: nine when six planes cut it, with room for rounding to

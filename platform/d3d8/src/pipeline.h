@@ -14,6 +14,7 @@ namespace d3d8sw {
 
 class Texture;
 struct RenderTarget;
+struct SpanRow;
 struct Triangle;
 
 struct Color {
@@ -109,6 +110,9 @@ struct DrawState {
   struct SpanCombine {
     uint8_t colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
   } spanCombine;
+  // The vector instance for small triangles, null when the draw has none; set with the
+  // span function.
+  void (*packedSpans)(const DrawState&, const RenderTarget&, const Triangle&, const SpanRow*, int);
   // The scalar instance for a few pixels, which the vector spans hand short spans to.
   void (*narrowSpan)(const DrawState&, const RenderTarget&, const Triangle&, int, int, int, float*);
 };
@@ -203,6 +207,14 @@ void shadeFragment(const DrawState& state, const RenderTarget& target, const Fra
 // scratchFloatsPerPixel floats per pixel of a row.
 using SpanFunction = void (*)(const DrawState& state, const RenderTarget& target, const Triangle& triangle, int y,
                               int x0, int n, float* scratch);
+// The covered pixels [x0, x0 + n) of row y of a triangle.
+struct SpanRow {
+  int y, x0, n;
+};
+// Shades the rows of a small triangle, its pixels packed into vector lanes across rows.
+using PackedSpanFunction = void (*)(const DrawState& state, const RenderTarget& target, const Triangle& triangle,
+                                    const SpanRow* rows, int count);
+
 // Every state: the whole fragment pipeline (shadeFragment) per pixel.
 void genericSpan(const DrawState& state, const RenderTarget& target, const Triangle& triangle, int y, int x0, int n,
                  float* scratch);

@@ -209,104 +209,169 @@ template <class V>
   return V::mul(a1, a2);
 }
 
-template <class V, bool DepthTest, TexMode Tex, bool Specular, FogMode Fog>
-void laneSpan(const DrawState& s, const RenderTarget& rt, const Triangle& t, int y, int x0, int n) {
+// The pixels of a group in one row: contiguous, loaded and stored under the mask.
+template <class V>
+struct RowPixels {
+  uint32_t* color;  // the group's first pixel
+  uint32_t* depth;  // null without a depth buffer
+  size_t first;     // index of the group's first pixel in the target
+  typename V::I loadDepth(typename V::M live) const { return V::maskLoad(depth, live); }
+  void storeDepth(typename V::M live, typename V::I v) const { V::maskStore(depth, live, v); }
+  typename V::I loadColor(typename V::M live) const { return V::maskLoad(color, live); }
+  void storeColor(typename V::M live, typename V::I v) const { V::maskStore(color, live, v); }
+  size_t index(int lane) const { return first + lane; }
+};
+
+// The pixels of a group gathered from several rows: lane i is pixel index[i].
+template <class V>
+struct GatheredPixels {
+  uint32_t* color;
+  uint32_t* depth;
+  const int32_t* index_;  // V::N entries, aligned
+  typename V::I lanes;    // the same, in a vector
+  typename V::I loadDepth(typename V::M live) const { return V::maskGather(depth, lanes, live); }
+  void storeDepth(typename V::M live, typename V::I v) const { V::maskScatter(depth, lanes, live, v); }
+  typename V::I loadColor(typename V::M live) const { return V::maskGather(color, lanes, live); }
+  void storeColor(typename V::M live, typename V::I v) const { V::maskScatter(color, lanes, live, v); }
+  size_t index(int lane) const { return static_cast<size_t>(index_[lane]); }
+};
+
+// One group of pixels whose barycentric weights g.b0..b2 are set: depth test, then
+// interpolation, texture, stage 0, specular, fog and output, lane by lane as the scalar
+// span does per pixel.
+template <class V, bool DepthTest, TexMode Tex, bool Specular, FogMode Fog, class Pixels>
+[[gnu::always_inline]] inline void shadeGroup(const DrawState& s, const RenderTarget& rt, const Triangle& t,
+                                              Group<V>& g, typename V::M live, const Pixels& pixels) {
   using F = typename V::F;
   using I = typename V::I;
-  using M = typename V::M;
+  constexpr int N = V::N;
+  const StageSetup& stage = s.stages[0];
+  const DrawState::SpanCombine k = s.spanCombine;
+  const uint32_t mask = writeMask(s);
+  const F one = V::set(1.0f);
+  g.z = V::add(V::add(V::mul(g.b0, V::set(t.z[0])), V::mul(g.b1, V::set(t.z[1]))), V::mul(g.b2, V::set(t.z[2])));
+  g.invW = V::add(V::add(V::mul(g.b0, V::set(t.invW[0])), V::mul(g.b1, V::set(t.invW[1]))),
+                  V::mul(g.b2, V::set(t.invW[2])));
+  I depth = V::seti(0);
+  if constexpr (DepthTest) {
+    depth = Lanes<V>::depth(g.z, rt.depthBits);
+    live = V::mand(live, Lanes<V>::depthPasses(s.zFunc, depth, pixels.loadDepth(live)));
+    if (V::bits(live) == 0) return;
+  }
+  g.w = V::div(one, g.invW);
+
+  F diffuse[4], texel[4], color[4];
+  for (int ch = 0; ch < 4; ++ch) diffuse[ch] = interpolate<V>(t, g, kVaryingDiffuse + ch);
+  sampleTexels<V, Tex>(t, stage, g, texel);
+  for (int ch = 0; ch < 3; ++ch)
+    color[ch] = combine<V>(k.colorOp, k.colorArg1 == kArgTexture ? texel[ch] : diffuse[ch],
+                           k.colorArg2 == kArgTexture ? texel[ch] : diffuse[ch]);
+  color[3] = combine<V>(k.alphaOp, k.alphaArg1 == kArgTexture ? texel[3] : diffuse[3],
+                        k.alphaArg2 == kArgTexture ? texel[3] : diffuse[3]);
+  if constexpr (Specular) {
+    for (int ch = 0; ch < 3; ++ch)
+      color[ch] = V::min(one, V::add(color[ch], interpolate<V>(t, g, kVaryingSpecular + ch)));
+  }
+  if constexpr (Fog != FogMode::None) {
+    F factor;
+    if constexpr (Fog == FogMode::Table) {
+      const F d = s.wFog ? g.w : g.z;
+      if (s.fogTableMode == D3DFOG_LINEAR) {
+        // fogFormula's linear case.
+        const F end = V::set(s.fogEnd);
+        factor = s.fogEnd != s.fogStart ? V::div(V::sub(end, d), V::set(s.fogEnd - s.fogStart))
+                                        : V::select(V::lt(d, end), one, V::set(0.0f));
+        factor = V::min(one, V::max(V::set(0.0f), factor));
+      } else {
+        alignas(64) float values[N];
+        V::store(values, d);
+        for (int i = 0; i < N; ++i) values[i] = tableFogFactor(s, values[i]);
+        factor = V::load(values);
+      }
+    } else {
+      factor = V::min(one, V::max(V::set(0.0f), interpolate<V>(t, g, kVaryingFog)));
+    }
+    const float fog[3] = {s.fogColor.r, s.fogColor.g, s.fogColor.b};
+    for (int ch = 0; ch < 3; ++ch)
+      color[ch] = V::add(V::mul(factor, color[ch]), V::mul(V::sub(one, factor), V::set(fog[ch])));
+  }
+
+  if (!s.blend && !s.alphaTest) {
+    if constexpr (DepthTest) {
+      if (s.zWrite) pixels.storeDepth(live, depth);
+    }
+    I packed = Lanes<V>::packColor(color);
+    if (mask != 0xFFFFFFFFu) {
+      const I keep = V::seti(static_cast<int32_t>(~mask));
+      packed = V::ori(V::andi(pixels.loadColor(live), keep), V::andi(packed, V::seti(static_cast<int32_t>(mask))));
+    }
+    pixels.storeColor(live, packed);
+    return;
+  }
+  // Alpha test and blending: the scalar span's per-pixel code on each live lane.
+  alignas(64) float channels[4][N];
+  alignas(64) uint32_t depths[N];
+  for (int ch = 0; ch < 4; ++ch) V::store(channels[ch], color[ch]);
+  if constexpr (DepthTest) V::storei(depths, depth);
+  for (unsigned lanes = V::bits(live); lanes != 0; lanes &= lanes - 1) {
+    const int i = __builtin_ctz(lanes);
+    const Color c{channels[0][i], channels[1][i], channels[2][i], channels[3][i]};
+    if (s.alphaTest && !compare(s.alphaFunc, toByte(c.a), s.alphaRef)) continue;
+    if constexpr (DepthTest) {
+      if (s.zWrite) rt.depth[pixels.index(i)] = depths[i];
+    }
+    writeColor(s, rt, pixels.index(i), c);
+  }
+}
+
+template <class V, bool DepthTest, TexMode Tex, bool Specular, FogMode Fog>
+void laneSpan(const DrawState& s, const RenderTarget& rt, const Triangle& t, int y, int x0, int n) {
   constexpr int N = V::N;
   const size_t rowStart = static_cast<size_t>(y) * rt.width + x0;
   int64_t e[3];
   for (int i = 0; i < 3; ++i) e[i] = t.edgeA[i] * x0 + t.edgeB[i] * y + t.edgeC[i];
   const typename V::Edges edges(t.edgeA, e, n);
-  const StageSetup& stage = s.stages[0];
-  const DrawState::SpanCombine k = s.spanCombine;
-  const uint32_t mask = writeMask(s);
-  const F invArea = V::set(t.invArea), one = V::set(1.0f);
-  uint32_t* colorRow = rt.color + rowStart;
-  uint32_t* depthRow = rt.depth ? rt.depth + rowStart : nullptr;
-
+  const typename V::F invArea = V::set(t.invArea);
   for (int start = 0; start < n; start += N) {
-    M live = V::lanesBelow(n - start);
     Group<V> g;
     g.b0 = V::mul(edges.lanes(0, start), invArea);
     g.b1 = V::mul(edges.lanes(1, start), invArea);
     g.b2 = V::mul(edges.lanes(2, start), invArea);
-    g.z = V::add(V::add(V::mul(g.b0, V::set(t.z[0])), V::mul(g.b1, V::set(t.z[1]))), V::mul(g.b2, V::set(t.z[2])));
-    g.invW = V::add(V::add(V::mul(g.b0, V::set(t.invW[0])), V::mul(g.b1, V::set(t.invW[1]))),
-                    V::mul(g.b2, V::set(t.invW[2])));
-    I depth = V::seti(0);
-    if constexpr (DepthTest) {
-      depth = Lanes<V>::depth(g.z, rt.depthBits);
-      live = V::mand(live, Lanes<V>::depthPasses(s.zFunc, depth, V::maskLoad(depthRow + start, live)));
-      if (V::bits(live) == 0) continue;
-    }
-    g.w = V::div(one, g.invW);
+    const RowPixels<V> pixels{rt.color + rowStart + start, rt.depth ? rt.depth + rowStart + start : nullptr,
+                              rowStart + start};
+    shadeGroup<V, DepthTest, Tex, Specular, Fog>(s, rt, t, g, V::lanesBelow(n - start), pixels);
+  }
+}
 
-    F diffuse[4], texel[4], color[4];
-    for (int ch = 0; ch < 4; ++ch) diffuse[ch] = interpolate<V>(t, g, kVaryingDiffuse + ch);
-    sampleTexels<V, Tex>(t, stage, g, texel);
-    for (int ch = 0; ch < 3; ++ch)
-      color[ch] = combine<V>(k.colorOp, k.colorArg1 == kArgTexture ? texel[ch] : diffuse[ch],
-                             k.colorArg2 == kArgTexture ? texel[ch] : diffuse[ch]);
-    color[3] = combine<V>(k.alphaOp, k.alphaArg1 == kArgTexture ? texel[3] : diffuse[3],
-                          k.alphaArg2 == kArgTexture ? texel[3] : diffuse[3]);
-    if constexpr (Specular) {
-      for (int ch = 0; ch < 3; ++ch)
-        color[ch] = V::min(one, V::add(color[ch], interpolate<V>(t, g, kVaryingSpecular + ch)));
-    }
-    if constexpr (Fog != FogMode::None) {
-      F factor;
-      if constexpr (Fog == FogMode::Table) {
-        const F d = s.wFog ? g.w : g.z;
-        if (s.fogTableMode == D3DFOG_LINEAR) {
-          // fogFormula's linear case.
-          const F end = V::set(s.fogEnd);
-          factor = s.fogEnd != s.fogStart ? V::div(V::sub(end, d), V::set(s.fogEnd - s.fogStart))
-                                          : V::select(V::lt(d, end), one, V::set(0.0f));
-          factor = V::min(one, V::max(V::set(0.0f), factor));
-        } else {
-          alignas(64) float values[N];
-          V::store(values, d);
-          for (int i = 0; i < N; ++i) values[i] = tableFogFactor(s, values[i]);
-          factor = V::load(values);
-        }
-      } else {
-        factor = V::min(one, V::max(V::set(0.0f), interpolate<V>(t, g, kVaryingFog)));
-      }
-      const float fog[3] = {s.fogColor.r, s.fogColor.g, s.fogColor.b};
-      for (int ch = 0; ch < 3; ++ch)
-        color[ch] = V::add(V::mul(factor, color[ch]), V::mul(V::sub(one, factor), V::set(fog[ch])));
-    }
-
-    if (!s.blend && !s.alphaTest) {
-      if constexpr (DepthTest) {
-        if (s.zWrite) V::maskStore(depthRow + start, live, depth);
-      }
-      I packed = Lanes<V>::packColor(color);
-      if (mask != 0xFFFFFFFFu) {
-        const I keep = V::seti(static_cast<int32_t>(~mask));
-        packed = V::ori(V::andi(V::maskLoad(colorRow + start, live), keep),
-                        V::andi(packed, V::seti(static_cast<int32_t>(mask))));
-      }
-      V::maskStore(colorRow + start, live, packed);
-      continue;
-    }
-    // Alpha test and blending: the scalar span's per-pixel code on each live lane.
-    alignas(64) float channels[4][N];
-    alignas(64) uint32_t depths[N];
-    for (int ch = 0; ch < 4; ++ch) V::store(channels[ch], color[ch]);
-    if constexpr (DepthTest) V::storei(depths, depth);
-    for (unsigned lanes = V::bits(live); lanes != 0; lanes &= lanes - 1) {
-      const int i = __builtin_ctz(lanes);
-      const Color c{channels[0][i], channels[1][i], channels[2][i], channels[3][i]};
-      if (s.alphaTest && !compare(s.alphaFunc, toByte(c.a), s.alphaRef)) continue;
-      if constexpr (DepthTest) {
-        if (s.zWrite) depthRow[start + i] = depths[i];
-      }
-      writeColor(s, rt, rowStart + start + i, c);
+// The spans of a small triangle, pixel after pixel in row order, packed N to a group
+// whatever the rows they lie in.
+template <class V, bool DepthTest, TexMode Tex, bool Specular, FogMode Fog>
+void lanePacked(const DrawState& s, const RenderTarget& rt, const Triangle& t, const SpanRow* rows, int count) {
+  constexpr int N = V::N;
+  alignas(64) float edge[3][N] = {};
+  alignas(64) int32_t index[N] = {};
+  const typename V::F invArea = V::set(t.invArea);
+  int filled = 0;
+  auto shade = [&] {
+    Group<V> g;
+    g.b0 = V::mul(V::load(edge[0]), invArea);
+    g.b1 = V::mul(V::load(edge[1]), invArea);
+    g.b2 = V::mul(V::load(edge[2]), invArea);
+    const GatheredPixels<V> pixels{rt.color, rt.depth, index, V::loadi(index)};
+    shadeGroup<V, DepthTest, Tex, Specular, Fog>(s, rt, t, g, V::lanesBelow(filled), pixels);
+    filled = 0;
+  };
+  for (const SpanRow* row = rows; row != rows + count; ++row) {
+    int64_t e[3];
+    for (int i = 0; i < 3; ++i) e[i] = t.edgeA[i] * row->x0 + t.edgeB[i] * row->y + t.edgeC[i];
+    const int32_t first = row->y * rt.width + row->x0;
+    for (int j = 0; j < row->n; ++j) {
+      for (int i = 0; i < 3; ++i) edge[i][filled] = static_cast<float>(e[i] + t.edgeA[i] * j);
+      index[filled] = first + j;
+      if (++filled == N) shade();
     }
   }
+  if (filled > 0) shade();
 }
 
 // The span functions of lane type V. Spans shorter than kNarrowSpan cost less one pixel at
@@ -321,6 +386,13 @@ struct LaneSpans {
                     float* scratch) {
       if (n < kNarrowSpan) return s.narrowSpan(s, rt, t, y, x0, n, scratch);
       laneSpan<V, DepthTest, Tex, Specular, Fog>(s, rt, t, y, x0, n);
+    }
+  };
+
+  template <bool DepthTest, TexMode Tex, bool Specular, FogMode Fog>
+  struct Packed {
+    static void run(const DrawState& s, const RenderTarget& rt, const Triangle& t, const SpanRow* rows, int count) {
+      lanePacked<V, DepthTest, Tex, Specular, Fog>(s, rt, t, rows, count);
     }
   };
 };

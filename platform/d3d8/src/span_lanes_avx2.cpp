@@ -32,6 +32,21 @@ struct Avx2 {
   static void storei(uint32_t* p, I v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
   static I maskLoad(const uint32_t* p, M m) { return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), m); }
   static void maskStore(uint32_t* p, M m, I v) { _mm256_maskstore_epi32(reinterpret_cast<int*>(p), m, v); }
+  static I loadi(const int32_t* p) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(p)); }
+  static I maskGather(const uint32_t* base, I index, M m) {
+    return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(base), index, m, 4);
+  }
+  // No scatter in AVX2: lane by lane.
+  static void maskScatter(uint32_t* base, I index, M m, I v) {
+    alignas(32) int32_t at[N];
+    alignas(32) uint32_t values[N];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(values), v);
+    for (unsigned lanes = bits(m); lanes != 0; lanes &= lanes - 1) {
+      const int i = __builtin_ctz(lanes);
+      base[at[i]] = values[i];
+    }
+  }
   static I gather(const uint32_t* base, I index) {
     return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), index, 4);
   }
@@ -131,5 +146,8 @@ KELVANE_TARGET_END()
 namespace d3d8sw {
 
 SpanFunction avx2Span(const SpanKind& kind) { return spanInstance<LaneSpans<Avx2>::Instance>(kind); }
+PackedSpanFunction avx2PackedSpans(const SpanKind& kind) {
+  return spanInstance<LaneSpans<Avx2>::Packed, PackedSpanFunction>(kind);
+}
 
 }  // namespace d3d8sw

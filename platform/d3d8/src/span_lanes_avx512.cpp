@@ -32,6 +32,11 @@ struct Avx512 {
   static void storei(uint32_t* p, I v) { _mm512_storeu_si512(p, v); }
   static I maskLoad(const uint32_t* p, M m) { return _mm512_maskz_loadu_epi32(m, p); }
   static void maskStore(uint32_t* p, M m, I v) { _mm512_mask_storeu_epi32(p, m, v); }
+  static I loadi(const int32_t* p) { return _mm512_load_si512(p); }
+  static I maskGather(const uint32_t* base, I index, M m) {
+    return _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), m, index, base, 4);
+  }
+  static void maskScatter(uint32_t* base, I index, M m, I v) { _mm512_mask_i32scatter_epi32(base, m, index, v, 4); }
   static I gather(const uint32_t* base, I index) { return _mm512_i32gather_epi32(index, base, 4); }
   static I gather(const int32_t* base, I index) { return _mm512_i32gather_epi32(index, base, 4); }
 
@@ -110,5 +115,8 @@ KELVANE_TARGET_END()
 namespace d3d8sw {
 
 SpanFunction avx512Span(const SpanKind& kind) { return spanInstance<LaneSpans<Avx512>::Instance>(kind); }
+PackedSpanFunction avx512PackedSpans(const SpanKind& kind) {
+  return spanInstance<LaneSpans<Avx512>::Packed, PackedSpanFunction>(kind);
+}
 
 }  // namespace d3d8sw

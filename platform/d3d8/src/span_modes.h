@@ -25,19 +25,19 @@ struct SpanKind {
 };
 
 // The instance Span<DepthTest, Tex, Specular, Fog>::run for `kind`.
-template <template <bool, TexMode, bool, FogMode> class Span>
-SpanFunction spanInstance(const SpanKind& kind) {
-  auto fog = [&kind]<bool D, TexMode T, bool S>() -> SpanFunction {
+template <template <bool, TexMode, bool, FogMode> class Span, class Function = SpanFunction>
+Function spanInstance(const SpanKind& kind) {
+  auto fog = [&kind]<bool D, TexMode T, bool S>() -> Function {
     switch (kind.fog) {
       case FogMode::None: return Span<D, T, S, FogMode::None>::run;
       case FogMode::Vertex: return Span<D, T, S, FogMode::Vertex>::run;
       default: return Span<D, T, S, FogMode::Table>::run;
     }
   };
-  auto specular = [&]<bool D, TexMode T>() -> SpanFunction {
+  auto specular = [&]<bool D, TexMode T>() -> Function {
     return kind.specular ? fog.template operator()<D, T, true>() : fog.template operator()<D, T, false>();
   };
-  auto texture = [&]<bool D>() -> SpanFunction {
+  auto texture = [&]<bool D>() -> Function {
     switch (kind.tex) {
       case TexMode::None: return specular.template operator()<D, TexMode::None>();
       case TexMode::Bilinear: return specular.template operator()<D, TexMode::Bilinear>();
@@ -50,6 +50,8 @@ SpanFunction spanInstance(const SpanKind& kind) {
 SpanFunction scalarSpan(const SpanKind& kind);
 SpanFunction avx2Span(const SpanKind& kind);
 SpanFunction avx512Span(const SpanKind& kind);
+PackedSpanFunction avx2PackedSpans(const SpanKind& kind);
+PackedSpanFunction avx512PackedSpans(const SpanKind& kind);
 
 // The level a device runs: `requested`, or for Best $KELVANE_D3D8_SIMD or the best the
 // processor has, lowered to one the processor runs.

@@ -309,6 +309,7 @@ bool combineOf(const DrawState& s, DrawState::SpanCombine* k, TexMode* tex) {
 SpanFunction scalarSpan(const SpanKind& kind) { return spanInstance<ScalarSpan>(kind); }
 
 SpanFunction selectSpanFunction(DrawState& s, const RenderTarget& rt, SimdLevel level) {
+  s.packedSpans = nullptr;
   if (s.stencil && rt.stencil) return genericSpan;
   SpanKind kind;
   if (!combineOf(s, &s.spanCombine, &kind.tex)) return genericSpan;
@@ -317,8 +318,12 @@ SpanFunction selectSpanFunction(DrawState& s, const RenderTarget& rt, SimdLevel 
   kind.specular = s.specularEnable;
   s.narrowSpan = spanInstance<NarrowSpan>(kind);
   switch (level) {
-    case SimdLevel::Avx512: return avx512Span(kind);
-    case SimdLevel::Avx2: return avx2Span(kind);
+    case SimdLevel::Avx512:
+      s.packedSpans = avx512PackedSpans(kind);
+      return avx512Span(kind);
+    case SimdLevel::Avx2:
+      s.packedSpans = avx2PackedSpans(kind);
+      return avx2Span(kind);
     default: return scalarSpan(kind);
   }
 }
