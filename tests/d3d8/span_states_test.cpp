@@ -25,7 +25,8 @@ struct Vertex {
 };
 constexpr DWORD kFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1;
 
-// Overlapping triangles at various depths and slants, some crossing the near plane.
+// Overlapping triangles at various depths and slants, some crossing the near plane, then
+// small ones (a few pixels, shaded with their pixels packed across rows) over them.
 std::vector<Vertex> soup() {
   uint32_t seed = 777;
   auto next = [&seed] {
@@ -33,12 +34,18 @@ std::vector<Vertex> soup() {
     return static_cast<float>(seed >> 8) / static_cast<float>(1 << 24);
   };
   std::vector<Vertex> vertices;
-  for (int i = 0; i < 120 * 3; ++i) {
+  for (int i = 0; i < (120 + 400) * 3; ++i) {
     const auto a = static_cast<DWORD>(next() * 255), r = static_cast<DWORD>(next() * 255);
     const auto s = static_cast<DWORD>(next() * 120);
     vertices.push_back({next() * 8 - 4, next() * 6 - 3, next() * 6 - 0.3f, next() - 0.5f, next() - 0.5f, -1.0f,
                         D3DCOLOR_ARGB(a, r, 255 - r, 128), D3DCOLOR_ARGB(0, s, s / 2, s), next() * 6 - 3,
                         next() * 6 - 3});
+    if (i >= 120 * 3 && i % 3 != 0) {  // within a few pixels of the small triangle's first corner
+      const Vertex& corner = vertices[vertices.size() - 1 - i % 3];
+      vertices.back().x = corner.x + (next() - 0.5f) * 0.3f;
+      vertices.back().y = corner.y + (next() - 0.5f) * 0.3f;
+      vertices.back().z = corner.z + (next() - 0.5f) * 0.2f;
+    }
   }
   return vertices;
 }
