@@ -1,7 +1,7 @@
 // Filled triangles are recorded and drawn at the next flush: what happens between a
 // draw and the flush (a texture released or rewritten, lines drawn at once, a Clear, a
-// draw that records nothing, a draw larger than one record) must not show, on any
-// thread count.
+// draw that records nothing, a draw larger than one record, more clears than a record
+// holds) must not show, on any thread count.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -101,6 +101,19 @@ const Sequence kSequences[] = {
        drawQuad(d, 64, 0, kWidth, kHeight, 0.5f, 0xFFFF0000);
      },
      {{{20, 20}, 0x000000}, {{100, 20}, 0xFF0000}}},
+    {"clear_rectangles_outnumbering_a_record",
+     [](IDirect3DDevice8* d) {
+       drawQuad(d, 0, 0, kWidth, kHeight, 0.5f, 0xFF0000FF);
+       for (int x = 0; x < 100; ++x) {  // one column each
+         const D3DRECT column{x, 10, x + 1, 90};
+         d->Clear(1, &column, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, x % 2 ? 0xFF00FF00 : 0xFFFF0000, 0.25f, 0);
+       }
+       drawQuad(d, 50, 0, kWidth, kHeight, 0.5f, 0xFFFFFFFF);
+       const D3DRECT corner{120, 0, 200, 8};  // partly outside the target
+       d->Clear(1, &corner, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+     },
+     {{{10, 5}, 0x0000FF}, {{10, 20}, 0xFF0000}, {{11, 20}, 0x00FF00}, {{60, 20}, 0xFFFFFF}, {{60, 5}, 0xFFFFFF},
+      {{110, 20}, 0xFFFFFF}, {{125, 4}, 0x000000}}},
     {"draw_without_triangles_between_draws",
      [](IDirect3DDevice8* d) {
        IDirect3DTexture8* red = solidTexture(d, 0xFFFF0000);

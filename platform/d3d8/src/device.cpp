@@ -261,7 +261,6 @@ HRESULT Device::Clear(DWORD rectCount, const D3DRECT* rects, DWORD flags, D3DCOL
                       DWORD stencil) {
   if ((flags & D3DCLEAR_ZBUFFER) && depthBuffer_.empty()) return D3DERR_INVALIDCALL;
   if ((flags & D3DCLEAR_STENCIL) && stencilBuffer_.empty()) return D3DERR_INVALIDCALL;
-  flushPending();
   const RenderTarget target = renderTarget();
   const D3DRECT whole{target.clipLeft, target.clipTop, target.clipRight, target.clipBottom};
   if (!rects) rectCount = 0;
@@ -270,13 +269,8 @@ HRESULT Device::Clear(DWORD rectCount, const D3DRECT* rects, DWORD flags, D3DCOL
     const D3DRECT r = rectCount ? rects[i] : whole;
     const int x0 = std::max<int>(r.x1, whole.x1), x1 = std::min<int>(r.x2, whole.x2);
     const int y0 = std::max<int>(r.y1, whole.y1), y1 = std::min<int>(r.y2, whole.y2);
-    for (int y = y0; y < y1; ++y) {
-      const size_t row = static_cast<size_t>(y) * width_;
-      if (flags & D3DCLEAR_TARGET) std::fill(backBuffer_.begin() + row + x0, backBuffer_.begin() + row + x1, color);
-      if (flags & D3DCLEAR_ZBUFFER) std::fill(depthBuffer_.begin() + row + x0, depthBuffer_.begin() + row + x1, depth);
-      if (flags & D3DCLEAR_STENCIL)
-        std::fill(stencilBuffer_.begin() + row + x0, stencilBuffer_.begin() + row + x1, static_cast<uint8_t>(stencil));
-    }
+    if (x0 < x1 && y0 < y1)
+      recordClear(PendingClear{x0, y0, x1 - 1, y1 - 1, flags, color, depth, static_cast<uint8_t>(stencil)});
   }
   return D3D_OK;
 }

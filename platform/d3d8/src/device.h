@@ -162,6 +162,9 @@ class Device final : public IDirect3DDevice8 {
   void assembleOnThreads(const TriangleAssembly& assembly, uint64_t triangles);
   // Triangles of `store` from `mark` on are the next to be drawn.
   void commitTriangles(const TriangleStore& store, size_t mark);
+  // A Clear waits among the triangles; each tile clears its part in turn.
+  void recordClear(const PendingClear& clear);
+  void clearInRect(const PendingClear& clear, int x0, int y0, int x1, int y1);
   void unbindStream(bool indicesToo);
   RenderTarget renderTarget();
   HRESULT createFrameBuffers(const D3DPRESENT_PARAMETERS& parameters);
@@ -205,6 +208,11 @@ class Device final : public IDirect3DDevice8 {
   };
   std::vector<TriangleStore> stores_;
   std::vector<TriangleRange> ranges_;
+  // Recorded clears: records with draw kClearRecord and the clear's bounds, beside what
+  // each clears.
+  std::unique_ptr<Triangle[]> clearRecords_ = std::make_unique_for_overwrite<Triangle[]>(kMaxPendingClears);
+  std::array<PendingClear, kMaxPendingClears> pendingClears_;
+  size_t clearCount_ = 0;
   std::vector<PendingDraw> pendingDraws_;
   std::vector<Texture*> pendingTextures_;
   std::vector<std::vector<const Triangle*>> tileTriangles_;

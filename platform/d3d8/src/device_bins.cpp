@@ -1,6 +1,6 @@
-// Recorded draws and their flush: triangles wait with the state of their draw until
-// something needs the pixels or changes what the draws read (EndScene, Present, Clear,
-// a texture lock, points and lines, a full store). Large draws are set up by all threads,
+// Recorded draws and their flush: triangles and clears wait, triangles with the state of
+// their draw, until something needs the pixels or changes what the draws read (EndScene,
+// Present, a texture lock, points and lines, a full store). Large draws are set up by all threads,
 // each into its own store, in rounds of consecutive triangles. At the flush the stores'
 // ranges are sorted into 64 x 64 tiles in primitive order and the threads take tiles from
 // a counter: every pixel belongs to one tile, so results do not depend on the thread
@@ -40,13 +40,34 @@ void Device::dropUnusedDraw() {
 
 void Device::commitTriangles(const TriangleStore& store, size_t mark) {
   if (store.count == mark) return;
-  const Triangle* begin = store.triangles.get() + mark;
-  const Triangle* end = store.triangles.get() + store.count;
-  if (!ranges_.empty() && ranges_.back().end == begin)
-    ranges_.back().end = end;
-  else
-    ranges_.push_back(TriangleRange{begin, end});
+  ranges_.push_back(TriangleRange{store.triangles.get() + mark, store.triangles.get() + store.count});
   trianglesOfDraw_ += store.count - mark;
+}
+
+void Device::recordClear(const PendingClear& clear) {
+  if (clearCount_ == kMaxPendingClears) flushPending();
+  Triangle& record = clearRecords_[clearCount_];
+  record.minX = clear.x0;
+  record.minY = clear.y0;
+  record.maxX = clear.x1;
+  record.maxY = clear.y1;
+  record.draw = kClearRecord;
+  pendingClears_[clearCount_++] = clear;
+  ranges_.push_back(TriangleRange{&record, &record + 1});
+  pendingPixels_ += static_cast<long>(clear.x1 - clear.x0 + 1) * (clear.y1 - clear.y0 + 1);
+}
+
+void Device::clearInRect(const PendingClear& clear, int x0, int y0, int x1, int y1) {
+  x0 = std::max(x0, clear.x0);
+  y0 = std::max(y0, clear.y0);
+  x1 = std::min(x1, clear.x1);
+  y1 = std::min(y1, clear.y1);
+  for (int y = y0; y <= y1; ++y) {
+    const size_t row = static_cast<size_t>(y) * width_;
+    if (clear.flags & D3DCLEAR_TARGET) std::fill_n(backBuffer_.data() + row + x0, x1 - x0 + 1, clear.color);
+    if (clear.flags & D3DCLEAR_ZBUFFER) std::fill_n(depthBuffer_.data() + row + x0, x1 - x0 + 1, clear.depth);
+    if (clear.flags & D3DCLEAR_STENCIL) std::fill_n(stencilBuffer_.data() + row + x0, x1 - x0 + 1, clear.stencil);
+  }
 }
 
 void Device::assembleOnThisThread(const TriangleAssembly& assembly, uint64_t triangles) {
@@ -119,8 +140,12 @@ void Device::flushPending() {
     const RenderTarget target = renderTarget();
     if (options_.path == RasterPath::Reference) {
       for (const TriangleRange& range : ranges_)
-        for (const Triangle* t = range.begin; t != range.end; ++t)
-          referenceRasterTriangle(pendingDraws_[t->draw].state, target, *t);
+        for (const Triangle* t = range.begin; t != range.end; ++t) {
+          if (t->draw == kClearRecord)
+            clearInRect(pendingClears_[t - clearRecords_.get()], 0, 0, width_ - 1, height_ - 1);
+          else
+            referenceRasterTriangle(pendingDraws_[t->draw].state, target, *t);
+        }
     } else {
       const int tilesX = (width_ + kTileSize - 1) / kTileSize, tilesY = (height_ + kTileSize - 1) / kTileSize;
       const int tileCount = tilesX * tilesY;
@@ -144,6 +169,10 @@ void Device::flushPending() {
           const int x0 = (tile % tilesX) * kTileSize, y0 = (tile / tilesX) * kTileSize;
           const int x1 = std::min(x0 + kTileSize, width_) - 1, y1 = std::min(y0 + kTileSize, height_) - 1;
           for (const Triangle* t : tileTriangles_[tile]) {
+            if (t->draw == kClearRecord) {
+              clearInRect(pendingClears_[t - clearRecords_.get()], x0, y0, x1, y1);
+              continue;
+            }
             const PendingDraw& draw = pendingDraws_[t->draw];
             rasterTriangleInRect(draw.state, target, *t, x0, y0, x1, y1, draw.span, scratch);
           }
@@ -156,6 +185,7 @@ void Device::flushPending() {
     }
   }
   ranges_.clear();
+  clearCount_ = 0;
   for (TriangleStore& store : stores_) store.clear();
   pendingDraws_.clear();
   for (Texture* texture : pendingTextures_) texture->Release();

@@ -24,6 +24,7 @@ inline constexpr int kTileSize = 64;              // pixels per side of a tile, 
 inline constexpr int kPackedSpanWidth = 16;       // triangles narrower (in a tile) pack pixels across rows
 inline constexpr int kPackedSpanPixels = 4;       // ... when they cover at least this many
 inline constexpr size_t kStoreTriangles = 4096;  // recorded triangles per thread before they are drawn anyway
+inline constexpr size_t kMaxPendingClears = 64;  // recorded clears before they are done anyway
 inline constexpr size_t kStoreValues = 4096 * 48;  // their interpolated values (floats), 768 KiB
 // Corners of a clipped triangle: nine when six planes cut it, with room for rounding to
 // add a few; the triangles of its fan.

@@ -32,6 +32,17 @@ struct alignas(64) TriangleStore {
   void clear() { count = valuesUsed = 0; }
 };
 
+// A Clear recorded among the triangles: inclusive bounds, D3DCLEAR_ flags and values.
+struct PendingClear {
+  int x0, y0, x1, y1;
+  DWORD flags;
+  uint32_t color;
+  uint32_t depth;  // quantised
+  uint8_t stencil;
+};
+// The draw number of the record that stands for a clear among the triangles.
+inline constexpr uint32_t kClearRecord = UINT32_MAX;
+
 // Triangles [begin, end) of one store, drawn in this order after the ranges before.
 struct TriangleRange {
   const Triangle* begin;
