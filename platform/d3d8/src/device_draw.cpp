@@ -2,7 +2,6 @@
 // primitive assembly with clipping and culling; filled triangles are recorded for the
 // next flush (device_bins.cpp), points and lines drawn at once.
 #include <algorithm>
-#include <cstring>
 
 #include "device.h"
 
@@ -91,15 +90,7 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
   // The vertex numbers the draw reads, checked against the vertices that exist.
   const UINT indexSize = indexFormat == D3DFMT_INDEX32 ? 4 : 2;
   auto vertexNumber = [&](uint64_t i) -> uint64_t {
-    if (!indices) return base + i;
-    if (indexSize == 4) {
-      uint32_t value;
-      std::memcpy(&value, indices + i * 4, 4);
-      return static_cast<uint64_t>(value) + base;
-    }
-    uint16_t value;
-    std::memcpy(&value, indices + i * 2, 2);
-    return static_cast<uint64_t>(value) + base;
+    return (indices ? readIndex(indices, static_cast<int>(indexSize), i) : i) + static_cast<uint64_t>(base);
   };
   uint64_t lo, hi;
   if (indices) {

@@ -2,8 +2,6 @@
 // volume (a fan of the clipped polygon, first corner shared), set-up into a store.
 #include "triangle_assembly.h"
 
-#include <cstring>
-
 namespace d3d8sw {
 
 uint64_t TriangleAssembly::triangleCount(D3DPRIMITIVETYPE type, uint64_t vertexCount) {
@@ -12,18 +10,7 @@ uint64_t TriangleAssembly::triangleCount(D3DPRIMITIVETYPE type, uint64_t vertexC
 }
 
 uint32_t TriangleAssembly::vertex(uint64_t element) const {
-  uint64_t number = element;
-  if (indices) {
-    if (indexSize == 4) {
-      uint32_t value;
-      std::memcpy(&value, indices + element * 4, 4);
-      number = value;
-    } else {
-      uint16_t value;
-      std::memcpy(&value, indices + element * 2, 2);
-      number = value;
-    }
-  }
+  const uint64_t number = indices ? readIndex(indices, indexSize, element) : element;
   return static_cast<uint32_t>(number + base - lowest);
 }
 

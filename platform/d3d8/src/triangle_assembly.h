@@ -4,12 +4,25 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "pipeline.h"
 #include "triangle_store.h"
 
 namespace d3d8sw {
+
+// Element `i` of a 16- or 32-bit index buffer.
+inline uint32_t readIndex(const uint8_t* indices, int indexSize, uint64_t i) {
+  if (indexSize == 4) {
+    uint32_t value;
+    std::memcpy(&value, indices + i * 4, 4);
+    return value;
+  }
+  uint16_t value;
+  std::memcpy(&value, indices + i * 2, 2);
+  return value;
+}
 
 struct TriangleAssembly {
   const DrawState& state;
