@@ -1,10 +1,10 @@
 // Recorded draws and their flush: triangles and clears wait, triangles with the state of
 // their draw, until something needs the pixels or changes what the draws read (EndScene,
-// Present, a texture lock, points and lines, a full store). Large draws are set up by all threads,
-// each into its own store, in rounds of consecutive triangles. At the flush the stores'
-// ranges are sorted into 64 x 64 tiles in primitive order and the threads take tiles from
-// a counter: every pixel belongs to one tile, so results do not depend on the thread
-// count, and a frame costs one join instead of one per draw.
+// Present, a texture lock, points and lines, a full store). Large draws are set up by all
+// threads, each into its own store, in rounds of consecutive triangles. At the flush the
+// stores' ranges are sorted into 64 x 64 tiles in primitive order and the threads take
+// tiles from a counter: every pixel belongs to one tile, so results do not depend on the
+// thread count, and a frame costs one join instead of one per draw.
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -99,7 +99,7 @@ void Device::assembleOnThreads(const TriangleAssembly& assembly, uint64_t triang
   for (uint64_t next = 0; next < triangles;) {
     size_t room = SIZE_MAX;
     for (const TriangleStore& store : stores_) room = std::min(room, store.roomForUnclipped(valueCount));
-    if (room < kSmallestShare) {
+    if (room < kSmallestShare && !ranges_.empty()) {  // empty stores always have room
       flushPending();
       continue;
     }
