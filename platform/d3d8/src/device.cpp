@@ -76,6 +76,7 @@ void Device::setRasterOptions(const RasterOptions& options) {
   if (!pool_ || pool_->size() != threads) pool_ = std::make_unique<ThreadPool>(threads);
   scratch_.assign(threads, {});
   stores_.resize(static_cast<size_t>(threads));
+  resetStores();
 }
 
 bool SetRasterOptions(IDirect3DDevice8* device, const RasterOptions& options) {
@@ -119,6 +120,7 @@ HRESULT Device::createFrameBuffers(const D3DPRESENT_PARAMETERS& p) {
   depthBuffer_.assign(depthBits ? pixels : 0, 0);
   stencilBuffer_.assign(p.EnableAutoDepthStencil && p.AutoDepthStencilFormat == D3DFMT_D24S8 ? pixels : 0, 0);
   for (auto& s : scratch_) s.assign(scratchFloatsPerPixel * static_cast<size_t>(width), 0.0f);
+  resetStores();
   return D3D_OK;
 }
 

@@ -160,8 +160,11 @@ class Device final : public IDirect3DDevice8 {
   // the threads in rounds. Flushes whenever a store fills up.
   void assembleOnThisThread(const TriangleAssembly& assembly, uint64_t triangles);
   void assembleOnThreads(const TriangleAssembly& assembly, uint64_t triangles);
-  // Triangles of `store` from `mark` on are the next to be drawn.
-  void commitTriangles(const TriangleStore& store, size_t mark);
+  // Triangles of store `store` from `mark` on are the next to be drawn.
+  void commitTriangles(int store, size_t mark);
+  void addRange(const TriangleRange& range);  // joined to the last one where it follows on
+  // Empties the stores and sets them up for the frame buffer's tiles.
+  void resetStores();
   // A Clear waits among the triangles; each tile clears its part in turn.
   void recordClear(const PendingClear& clear);
   void clearInRect(const PendingClear& clear, int x0, int y0, int x1, int y1);
@@ -199,8 +202,8 @@ class Device final : public IDirect3DDevice8 {
   std::vector<uint8_t> vertexDone_;
   SpanFunction span_ = genericSpan;  // chosen for the current draw
   // Work recorded since the last flush: the triangles in one store per thread, their
-  // ranges in primitive order, the state of each draw they came from, the textures those
-  // draws read (one reference each), and per tile the triangles that touch it.
+  // ranges in primitive order, the state of each draw they came from and the textures
+  // those draws read (one reference each).
   struct PendingDraw {
     DrawState state;
     SpanFunction span;
@@ -215,7 +218,6 @@ class Device final : public IDirect3DDevice8 {
   size_t clearCount_ = 0;
   std::vector<PendingDraw> pendingDraws_;
   std::vector<Texture*> pendingTextures_;
-  std::vector<std::vector<const Triangle*>> tileTriangles_;
   int currentDraw_ = -1;  // record of the draw in progress, -1 before its first triangle
   size_t trianglesOfDraw_ = 0;  // triangles committed since that record
   long pendingPixels_ = 0;

@@ -1,10 +1,11 @@
 // Recorded draws and their flush: triangles and clears wait, triangles with the state of
 // their draw, until something needs the pixels or changes what the draws read (EndScene,
-// Present, a texture lock, points and lines, a full store). Large draws are set up by all
-// threads, each into its own store, in rounds of consecutive triangles. At the flush the
-// stores' ranges are sorted into 64 x 64 tiles in primitive order and the threads take
-// tiles from a counter: every pixel belongs to one tile, so results do not depend on the
-// thread count, and a frame costs one join instead of one per draw.
+// Present, a texture lock, points and lines, a full store). Large draws are set up and
+// binned into 64 x 64 tiles by all threads, each into its own store, in rounds of
+// consecutive triangles. At the flush the threads take tiles from a counter and draw each
+// tile's triangles range by range in primitive order: every pixel belongs to one tile, so
+// results do not depend on the thread count, and a frame costs one join instead of one per
+// draw.
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -38,10 +39,23 @@ void Device::dropUnusedDraw() {
   currentDraw_ = -1;
 }
 
-void Device::commitTriangles(const TriangleStore& store, size_t mark) {
-  if (store.count == mark) return;
-  ranges_.push_back(TriangleRange{store.triangles.get() + mark, store.triangles.get() + store.count});
-  trianglesOfDraw_ += store.count - mark;
+void Device::commitTriangles(int store, size_t mark) {
+  const TriangleStore& from = stores_[store];
+  if (from.count == mark) return;
+  addRange(TriangleRange{from.triangles.get() + mark, from.triangles.get() + from.count, store});
+  trianglesOfDraw_ += from.count - mark;
+}
+
+void Device::addRange(const TriangleRange& range) {
+  if (!ranges_.empty() && ranges_.back().store == range.store && ranges_.back().end == range.begin)
+    ranges_.back().end = range.end;
+  else
+    ranges_.push_back(range);
+}
+
+void Device::resetStores() {
+  const int tilesX = (width_ + kTileSize - 1) / kTileSize, tilesY = (height_ + kTileSize - 1) / kTileSize;
+  for (TriangleStore& store : stores_) store.clear(tilesX * tilesY, tilesX);
 }
 
 void Device::recordClear(const PendingClear& clear) {
@@ -53,7 +67,7 @@ void Device::recordClear(const PendingClear& clear) {
   record.maxY = clear.y1;
   record.draw = kClearRecord;
   pendingClears_[clearCount_++] = clear;
-  ranges_.push_back(TriangleRange{&record, &record + 1});
+  addRange(TriangleRange{&record, &record + 1, -1});
   pendingPixels_ += static_cast<long>(clear.x1 - clear.x0 + 1) * (clear.y1 - clear.y0 + 1);
 }
 
@@ -79,7 +93,7 @@ void Device::assembleOnThisThread(const TriangleAssembly& assembly, uint64_t tri
     const size_t mark = store.count;
     long pixels = 0;
     next = part.assemble(next, triangles, store, &pixels);
-    commitTriangles(store, mark);
+    commitTriangles(0, mark);
     pendingPixels_ += pixels;
     if (next < triangles) flushPending();
   }
@@ -118,7 +132,7 @@ void Device::assembleOnThreads(const TriangleAssembly& assembly, uint64_t triang
     });
     int t = 0;
     for (; t < threads; ++t) {
-      commitTriangles(stores_[t], marks[t]);
+      commitTriangles(t, marks[t]);
       pendingPixels_ += pixels[t];
       if (reached[t] < shareEnd[t]) break;
     }
@@ -127,10 +141,7 @@ void Device::assembleOnThreads(const TriangleAssembly& assembly, uint64_t triang
       continue;
     }
     next = reached[t];
-    for (int later = t + 1; later < threads; ++later) {
-      stores_[later].count = marks[later];
-      stores_[later].valuesUsed = valueMarks[later];
-    }
+    for (int later = t + 1; later < threads; ++later) stores_[later].truncate(marks[later], valueMarks[later]);
     flushPending();
   }
 }
@@ -149,13 +160,6 @@ void Device::flushPending() {
     } else {
       const int tilesX = (width_ + kTileSize - 1) / kTileSize, tilesY = (height_ + kTileSize - 1) / kTileSize;
       const int tileCount = tilesX * tilesY;
-      if (tileTriangles_.size() < static_cast<size_t>(tileCount)) tileTriangles_.resize(tileCount);
-      for (auto& list : tileTriangles_) list.clear();
-      for (const TriangleRange& range : ranges_)
-        for (const Triangle* t = range.begin; t != range.end; ++t)
-          for (int ty = t->minY / kTileSize; ty <= t->maxY / kTileSize; ++ty)
-            for (int tx = t->minX / kTileSize; tx <= t->maxX / kTileSize; ++tx)
-              tileTriangles_[static_cast<size_t>(ty) * tilesX + tx].push_back(t);
       const int threads = pendingPixels_ >= kParallelPixelThreshold ? pool_->size() : 1;
       for (auto& s : scratch_)
         if (s.size() < scratchFloatsPerPixel * static_cast<size_t>(width_))
@@ -168,13 +172,21 @@ void Device::flushPending() {
           if (tile >= tileCount) return;
           const int x0 = (tile % tilesX) * kTileSize, y0 = (tile / tilesX) * kTileSize;
           const int x1 = std::min(x0 + kTileSize, width_) - 1, y1 = std::min(y0 + kTileSize, height_) - 1;
-          for (const Triangle* t : tileTriangles_[tile]) {
-            if (t->draw == kClearRecord) {
-              clearInRect(pendingClears_[t - clearRecords_.get()], x0, y0, x1, y1);
+          // Each store's list for the tile holds its ranges' triangles in order: a range
+          // takes the entries below its end.
+          std::array<size_t, kMaxThreads> taken{};
+          for (const TriangleRange& range : ranges_) {
+            if (range.store < 0) {
+              for (const Triangle* clear = range.begin; clear != range.end; ++clear)
+                if (clear->minX <= x1 && clear->maxX >= x0 && clear->minY <= y1 && clear->maxY >= y0)
+                  clearInRect(pendingClears_[clear - clearRecords_.get()], x0, y0, x1, y1);
               continue;
             }
-            const PendingDraw& draw = pendingDraws_[t->draw];
-            rasterTriangleInRect(draw.state, target, *t, x0, y0, x1, y1, draw.span, scratch);
+            const std::vector<const Triangle*>& list = stores_[range.store].tiles[tile];
+            for (size_t& i = taken[range.store]; i < list.size() && list[i] < range.end; ++i) {
+              const PendingDraw& draw = pendingDraws_[list[i]->draw];
+              rasterTriangleInRect(draw.state, target, *list[i], x0, y0, x1, y1, draw.span, scratch);
+            }
           }
         }
       };
@@ -186,7 +198,7 @@ void Device::flushPending() {
   }
   ranges_.clear();
   clearCount_ = 0;
-  for (TriangleStore& store : stores_) store.clear();
+  resetStores();
   pendingDraws_.clear();
   for (Texture* texture : pendingTextures_) texture->Release();
   pendingTextures_.clear();

@@ -68,6 +68,7 @@ uint64_t TriangleAssembly::assemble(uint64_t first, uint64_t end, TriangleStore&
       if (!setupTriangle(state, target, *fan[0], *fan[i], *fan[i + 1], &t, store.values.get() + valuesUsed))
         continue;
       t.draw = draw;
+      store.bin(t);
       ++count;
       valuesUsed += valueCount;
       covered += static_cast<long>(t.maxX - t.minX + 1) * (t.maxY - t.minY + 1);
