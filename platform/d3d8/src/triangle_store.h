@@ -3,6 +3,7 @@
 // the flush reads the stores' ranges in primitive order.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
