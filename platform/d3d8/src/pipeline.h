@@ -225,7 +225,7 @@ void genericSpan(const DrawState& state, const RenderTarget& target, const Trian
 SpanFunction selectSpanFunction(DrawState& state, const RenderTarget& target, SimdLevel level);
 
 // Rasterisers: the optimised one covers the pixels of the triangle inside the rectangle
-// [x0, x1] x [y0, y1] (a tile) span by span; the reference one covers everything, one
+// [x0, x1] x [y0, y1] (a tile: at most kTileSize rows) span by span, or packed across rows; the reference one covers everything, one
 // pixel at a time.
 void rasterTriangleInRect(const DrawState& state, const RenderTarget& target, const Triangle& triangle, int x0,
                           int y0, int x1, int y1, SpanFunction span, float* scratch);

@@ -78,35 +78,25 @@ void genericSpan(const DrawState& state, const RenderTarget& target, const Trian
 void rasterTriangleInRect(const DrawState& state, const RenderTarget& target, const Triangle& t, int x0, int y0,
                           int x1, int y1, SpanFunction span, float* scratch) {
   const int top = std::max(t.minY, y0), bottom = std::min(t.maxY, y1);
-  const int left = std::max(t.minX, x0), right = std::min(t.maxX, x1);
-  // A small triangle's spans are shorter than a vector: packed across rows they fill its
-  // lanes, unless so few pixels are covered that one pixel at a time costs less.
-  if (state.packedSpans && right - left < kPackedSpanWidth && bottom >= top && bottom - top < kTileSize) {
-    SpanRow rows[kTileSize];
-    int count = 0, pixels = 0;
-    for (int y = top; y <= bottom; ++y) {
-      int first, last;
-      if (!rowSpan(t, y, &first, &last)) continue;
-      first = std::max(first, x0);
-      last = std::min(last, x1);
-      if (first > last) continue;
-      rows[count++] = SpanRow{y, first, last - first + 1};
-      pixels += last - first + 1;
-    }
-    if (pixels >= kPackedSpanPixels) {
-      state.packedSpans(state, target, t, rows, count);
-    } else {
-      for (int i = 0; i < count; ++i) span(state, target, t, rows[i].y, rows[i].x0, rows[i].n, scratch);
-    }
-    return;
-  }
+  SpanRow rows[kTileSize];
+  int count = 0, pixels = 0, widest = 0;
   for (int y = top; y <= bottom; ++y) {
     int first, last;
     if (!rowSpan(t, y, &first, &last)) continue;
     first = std::max(first, x0);
     last = std::min(last, x1);
-    if (first <= last) span(state, target, t, y, first, last - first + 1, scratch);
+    if (first > last) continue;
+    rows[count++] = SpanRow{y, first, last - first + 1};
+    pixels += last - first + 1;
+    widest = std::max(widest, last - first + 1);
   }
+  // A small triangle's spans are shorter than a vector: packed across rows they fill its
+  // lanes, unless so few pixels are covered that one pixel at a time costs less.
+  if (state.packedSpans && widest <= kPackedSpanWidth && pixels >= kPackedSpanPixels) {
+    state.packedSpans(state, target, t, rows, count);
+    return;
+  }
+  for (int i = 0; i < count; ++i) span(state, target, t, rows[i].y, rows[i].x0, rows[i].n, scratch);
 }
 
 namespace {
